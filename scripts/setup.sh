@@ -1,0 +1,36 @@
+# Shared set-up of build.sh and test.sh: installs the Debian packages the build
+# needs (only those missing) and configures a build folder.
+# Usage (sourced): xeb_install_dependencies; xeb_configure <build-dir> [cmake args...]
+
+XEB_PACKAGES=(
+  g++ cmake ninja-build pkg-config binutils
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+  fonts-dejavu-core
+)
+
+xeb_install_dependencies() {
+  local missing=()
+  local package
+  for package in "${XEB_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+xeb_configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+}
