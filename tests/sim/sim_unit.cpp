@@ -19,6 +19,45 @@ Bytes commandPacket(uint8_t command, uint16_t value)
     return {'?', 'M', 'P', command, low, high, checksum};
 }
 
+Bytes bytesOf(const std::string& characters)
+{
+    return Bytes(characters.begin(), characters.end());
+}
+
+Bytes statusHead(const char* tag, const StatusFields& fields)
+{
+    Bytes head = bytesOf(std::string(tag, 3));
+    const auto word = [&](uint16_t w) {
+        head.push_back(static_cast<uint8_t>(w & 0xFF));
+        head.push_back(static_cast<uint8_t>(w >> 8));
+    };
+    for (uint16_t meter : fields.meters)
+        word(meter);
+    word(fields.statusWord);
+    word(fields.overloadWord);
+    for (uint16_t level : fields.slotLevels)
+        word(level);
+    head.insert(head.end(), fields.unused.begin(), fields.unused.end());
+    // The unit sends the overload bytes of each pair of slots high slot first.
+    for (size_t pair = 0; pair < 5; ++pair) {
+        head.push_back(fields.slotOverload[2 * pair + 1]);
+        head.push_back(fields.slotOverload[2 * pair]);
+    }
+    return head;
+}
+
+Bytes statusBlock(const StatusFields& fields)
+{
+    Bytes block = statusHead("!MG", fields);
+    block.push_back(fields.finalByte);
+    return block;
+}
+
+Bytes versionReply(const std::string& bootRomDigits, const std::string& firmwareDigits)
+{
+    return bytesOf("!VER" + bootRomDigits + firmwareDigits);
+}
+
 SimUnit::SimUnit()
 {
     int slave = -1;
@@ -53,6 +92,25 @@ void SimUnit::answerRetryFor(uint8_t command, int times)
 {
     std::lock_guard lock(mutex_);
     retries_[command] = times;
+}
+
+void SimUnit::queueAnswers(uint8_t command, std::vector<Answer> answers)
+{
+    std::lock_guard lock(mutex_);
+    auto& queue = scripted_[command];
+    queue.insert(queue.end(), answers.begin(), answers.end());
+}
+
+void SimUnit::setVersion(const std::string& bootRomDigits, const std::string& firmwareDigits)
+{
+    std::lock_guard lock(mutex_);
+    version_ = versionReply(bootRomDigits, firmwareDigits);
+}
+
+void SimUnit::setStatusFields(const StatusFields& fields)
+{
+    std::lock_guard lock(mutex_);
+    status_ = fields;
 }
 
 void SimUnit::setBadChecksumReply(Bytes reply)
@@ -110,7 +168,8 @@ void SimUnit::hangUp()
     if (thread_.joinable())
         thread_.join();
     std::lock_guard lock(mutex_);
-    ::close(master_);
+    if (master_ >= 0)
+        ::close(master_);
     master_ = -1;
 }
 
@@ -142,16 +201,47 @@ void SimUnit::run()
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0)
             continue;
-        std::lock_guard lock(mutex_);
-        received_.insert(received_.end(), buffer, buffer + n);
-        pending_.insert(pending_.end(), buffer, buffer + n);
-        consume();
-        changed_.notify_all();
+        // Answers go out after the lock is released: a trickle takes its time,
+        // and the test thread may look at the log meanwhile.
+        std::vector<Answer> out;
+        {
+            std::lock_guard lock(mutex_);
+            received_.insert(received_.end(), buffer, buffer + n);
+            pending_.insert(pending_.end(), buffer, buffer + n);
+            consume(out);
+            changed_.notify_all();
+        }
+        for (const Answer& answer : out)
+            deliver(answer);
     }
 }
 
-// Called with the mutex held: parses every complete packet in pending_.
-void SimUnit::consume()
+// Runs on the unit's thread, without the mutex: only this thread writes to or
+// closes the master while the thread runs.
+void SimUnit::deliver(const Answer& answer)
+{
+    if (answer.gap.count() == 0) {
+        std::lock_guard lock(mutex_);
+        reply(answer.bytes);
+    } else {
+        for (uint8_t byte : answer.bytes) {
+            std::this_thread::sleep_for(answer.gap);
+            std::lock_guard lock(mutex_);
+            reply({byte});
+        }
+    }
+    if (answer.hangUp) {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
+    }
+}
+
+// Called with the mutex held: parses every complete packet in pending_ and
+// collects the answers to send.
+void SimUnit::consume(std::vector<Answer>& out)
 {
     for (;;) {
         // Resynchronise on the packet header; stray bytes are dropped, a header
@@ -181,20 +271,29 @@ void SimUnit::consume()
             continue;
         if (responder_) {
             if (auto custom = responder_(packet)) {
-                reply(*custom);
+                out.push_back({*custom});
                 continue;
             }
         }
         if (!packet.checksumOk) {
-            reply(badChecksumReply_);
+            out.push_back({badChecksumReply_});
+            continue;
+        }
+        if (auto it = scripted_.find(packet.command); it != scripted_.end() && !it->second.empty()) {
+            out.push_back(it->second.front());
+            it->second.pop_front();
             continue;
         }
         if (auto it = retries_.find(packet.command); it != retries_.end() && it->second > 0) {
             --it->second;
-            reply({'!', 'R', 'T'});
+            out.push_back({{'!', 'R', 'T'}});
             continue;
         }
-        reply({'!', 'O', 'K'});
+        switch (packet.command) {
+        case 130: out.push_back({version_}); break;
+        case 232: out.push_back({statusBlock(status_)}); break;
+        default: out.push_back({{'!', 'O', 'K'}}); break;
+        }
     }
 }
 
