@@ -1,0 +1,157 @@
+#include "ui/controls.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ui {
+
+ScrollBar::ScrollBar(Qt::Orientation orientation, int minEnd, int maxEnd, QWidget* parent)
+    : QScrollBar(orientation, parent), min_(minEnd), max_(maxEnd), lastValue_(minEnd)
+{
+    {
+        const QSignalBlocker block(this);
+        setRange(0, std::abs(max_ - min_));
+        QScrollBar::setValue(0);
+    }
+    connect(this, &QScrollBar::valueChanged, this, [this] { positionChanged(); });
+    connect(this, &QScrollBar::sliderReleased, this, [this] {
+        // A drag ends in one Change, if the value moved at all.
+        if (Value() != lastValue_) {
+            lastValue_ = Value();
+            if (onChange)
+                onChange();
+        }
+    });
+}
+
+void ScrollBar::setRange2(int minEnd, int maxEnd)
+{
+    const int keep = Value();
+    min_ = minEnd;
+    max_ = maxEnd;
+    {
+        const QSignalBlocker block(this);
+        setRange(0, std::abs(max_ - min_));
+    }
+    // A value outside the new range moves to the nearest end, and that is a change.
+    setValue2(keep);
+}
+
+int ScrollBar::toValue(int position) const
+{
+    return min_ <= max_ ? min_ + position : min_ - position;
+}
+
+int ScrollBar::toPosition(int value) const
+{
+    const int low = std::min(min_, max_);
+    const int high = std::max(min_, max_);
+    value = std::clamp(value, low, high);
+    return min_ <= max_ ? value - min_ : min_ - value;
+}
+
+int ScrollBar::Value() const
+{
+    return toValue(QScrollBar::value());
+}
+
+void ScrollBar::setValue2(int value)
+{
+    const int position = toPosition(value);
+    if (position == QScrollBar::value()) {
+        lastValue_ = Value();
+        return;
+    }
+    QScrollBar::setValue(position); // runs positionChanged: a Change
+}
+
+void ScrollBar::positionChanged()
+{
+    if (isSliderDown()) {
+        if (onScroll)
+            onScroll();
+        return;
+    }
+    lastValue_ = Value();
+    if (onChange)
+        onChange();
+}
+
+OptionGroup::OptionGroup() : group_(new QButtonGroup())
+{
+    group_->setExclusive(true);
+    QObject::connect(group_, &QButtonGroup::idToggled, group_, [this](int id, bool checked) {
+        if (checked && onClick)
+            onClick(id);
+    });
+}
+
+OptionGroup::~OptionGroup()
+{
+    delete group_;
+}
+
+void OptionGroup::add(int index, QRadioButton* button)
+{
+    // Exclusivity comes from the group, not from sharing a parent widget.
+    button->setAutoExclusive(false);
+    group_->addButton(button, index);
+}
+
+QRadioButton* OptionGroup::button(int index) const
+{
+    return static_cast<QRadioButton*>(group_->button(index));
+}
+
+int OptionGroup::selected() const
+{
+    return group_->checkedId();
+}
+
+void OptionGroup::select(int index)
+{
+    if (QRadioButton* b = button(index))
+        b->setChecked(true);
+}
+
+void OptionGroup::clearAll()
+{
+    // An exclusive group refuses to leave every button unchecked.
+    const QSignalBlocker block(group_);
+    group_->setExclusive(false);
+    for (QAbstractButton* b : group_->buttons()) {
+        const QSignalBlocker blockButton(b);
+        b->setChecked(false);
+    }
+    group_->setExclusive(true);
+}
+
+void press(QAbstractButton& button)
+{
+    emit button.clicked(button.isChecked());
+}
+
+void refill(QComboBox& combo, const QStringList& entries)
+{
+    const QSignalBlocker block(&combo);
+    combo.clear();
+    combo.addItems(entries);
+    combo.setCurrentIndex(-1);
+}
+
+void refill(QListWidget& list, const QStringList& entries)
+{
+    const QSignalBlocker block(&list);
+    list.clear();
+    list.addItems(entries);
+    list.setCurrentRow(-1);
+}
+
+} // namespace ui

@@ -1,0 +1,107 @@
+// Windows of the panel. Each window is one class derived from Form, existing at
+// most once, created on first use through the registry (which runs its
+// Form_Load), loaded hidden when it is only touched, and destroyed when it is
+// unloaded. Later windows join by registering a factory under their name, so
+// code that must reach a window not built yet can ask whether it exists.
+#ifndef PANEL_UI_FORM_H
+#define PANEL_UI_FORM_H
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QEventLoop;
+
+namespace ui {
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(const char* name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    const char* formName() const { return name_; }
+
+    // Runs once, right after the registry created the window (hidden).
+    virtual void Form_Load() {}
+    // Runs when the window is unloaded (close box, or code). Setting cancel
+    // keeps it loaded. Not run while the program shuts down.
+    virtual void Form_Unload(bool& cancel) { (void)cancel; }
+
+    // Shows the window modal and returns when it is hidden or unloaded. Tests
+    // replace the wait through setModalRunner.
+    void showModal();
+    bool isModalRunning() const { return modalLoop_ != nullptr; }
+    // Ends a running modal wait without hiding (used by unloading).
+    void endModal();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    const char* name_;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+// A test replaces the modal wait: the runner gets the window, already shown,
+// and does what the operator would (set controls, press buttons); when it
+// returns with the window still shown, the window is hidden as a close would.
+using ModalRunner = std::function<void(Form&)>;
+void setModalRunner(ModalRunner runner);
+
+using FormFactory = std::function<Form*()>;
+
+class Windows {
+public:
+    // Makes a window known; later issues register theirs.
+    static void registerWindow(const std::string& name, FormFactory factory);
+    static bool isRegistered(const std::string& name);
+
+    // The loaded window, loading it hidden (Form_Load runs) when it is not;
+    // nullptr when no window of that name is registered.
+    static Form* load(const std::string& name);
+    // The loaded window or nullptr; never creates.
+    static Form* find(const std::string& name);
+    static bool isLoaded(const std::string& name) { return find(name) != nullptr; }
+
+    // Unloads: Form_Unload (which may cancel), the slot cleared at once, the
+    // window destroyed later (a handler of it may be on the stack, or it may be
+    // inside its modal wait, which ends first). Returns false when cancelled.
+    static bool unload(const std::string& name);
+
+    // Shut-down: every window vanishes without its closing steps.
+    static void shutDown();
+    static bool shuttingDown();
+    // Tests: forget every loaded window and the shut-down flag (not the registrations).
+    static void resetForTests();
+
+    template <class T>
+    static T& get()
+    {
+        ensureRegistered<T>();
+        return *static_cast<T*>(load(T::kFormName));
+    }
+
+    template <class T>
+    static T* findAs()
+    {
+        return static_cast<T*>(find(T::kFormName));
+    }
+
+    template <class T>
+    static void ensureRegistered()
+    {
+        if (!isRegistered(T::kFormName))
+            registerWindow(T::kFormName, [] { return new T(); });
+    }
+
+private:
+    friend class Form;
+    static void forget(Form* form);
+};
+
+} // namespace ui
+
+#endif

@@ -1,0 +1,186 @@
+// Control wrappers: scroll bars with two ends, option groups, presses from
+// code, refills, twips and the retained picture.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <string>
+#include <vector>
+
+#include "ui/busy.h"
+#include "ui/controls.h"
+#include "ui/geometry.h"
+#include "ui/picture.h"
+
+namespace {
+
+struct ScrollLog {
+    std::vector<std::string> calls;
+    void attach(ui::ScrollBar& bar)
+    {
+        bar.onChange = [this, &bar] { calls.push_back("change " + std::to_string(bar.Value())); };
+        bar.onScroll = [this, &bar] { calls.push_back("scroll " + std::to_string(bar.Value())); };
+    }
+};
+
+TEST(ScrollBar, EndsMayBeReversed)
+{
+    struct Case {
+        int minEnd, maxEnd, value, position;
+    };
+    for (const Case& c : {Case{0, 100, 30, 30}, Case{100, 0, 30, 70}, Case{-20, 20, -20, 0}, Case{20, -20, -20, 40},
+                          Case{100, 0, 150, 0}, Case{100, 0, -5, 100}}) {
+        ui::ScrollBar bar(Qt::Horizontal, c.minEnd, c.maxEnd);
+        bar.setValue2(c.value);
+        EXPECT_EQ(bar.value(), c.position) << c.minEnd << ".." << c.maxEnd << " value " << c.value;
+        EXPECT_EQ(bar.Value(), std::clamp(c.value, std::min(c.minEnd, c.maxEnd), std::max(c.minEnd, c.maxEnd)));
+    }
+}
+
+TEST(ScrollBar, ChangeOnRealChangesOnlyAndScrollWhileDragging)
+{
+    ui::ScrollBar bar(Qt::Vertical, 100, 0);
+    ScrollLog log;
+    log.attach(bar);
+
+    bar.setValue2(100); // already there: no change
+    bar.setValue2(40);
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd); // an arrow click: one step towards the Max end
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"change 40", "change 39"}));
+
+    log.calls.clear();
+    bar.setSliderDown(true);
+    bar.setSliderPosition(70); // value 30
+    bar.setSliderPosition(75); // value 25
+    bar.setSliderDown(false);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"scroll 30", "scroll 25", "change 25"}));
+
+    // A drag that comes back to where it started is no change.
+    log.calls.clear();
+    bar.setSliderDown(true);
+    bar.setSliderPosition(80);
+    bar.setSliderPosition(75);
+    bar.setSliderDown(false);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"scroll 20", "scroll 25"}));
+}
+
+TEST(ScrollBar, NewEndsKeepTheValueOrMoveItToTheNearestEnd)
+{
+    ui::ScrollBar bar(Qt::Horizontal, 0, 100);
+    ScrollLog log;
+    log.attach(bar);
+    bar.setValue2(80);
+    bar.setRange2(0, 200);
+    EXPECT_EQ(bar.Value(), 80);
+    bar.setRange2(50, 10);
+    EXPECT_EQ(bar.Value(), 50);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"change 80", "change 50"}));
+}
+
+TEST(OptionGroup, ClickRunsOnSelectionAndClearAllRunsNothing)
+{
+    QRadioButton a, b, c;
+    ui::OptionGroup group;
+    group.add(0, &a);
+    group.add(1, &b);
+    group.add(2, &c);
+    std::vector<int> clicks;
+    group.onClick = [&](int index) { clicks.push_back(index); };
+
+    group.select(1);
+    group.select(1); // already selected
+    c.click();
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+    EXPECT_EQ(group.selected(), 2);
+
+    group.clearAll();
+    EXPECT_EQ(group.selected(), -1);
+    EXPECT_FALSE(a.isChecked() || b.isChecked() || c.isChecked());
+    EXPECT_EQ(clicks.size(), 2u);
+    group.select(2); // selectable again after a clear
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2, 2}));
+}
+
+TEST(Press, RunsTheHandlerOfADisabledButton)
+{
+    QPushButton button("Filter In");
+    int presses = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++presses; });
+    button.setEnabled(false);
+    button.click(); // a real click does nothing on a disabled button
+    EXPECT_EQ(presses, 0);
+    ui::press(button);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(Refill, RunsNoHandler)
+{
+    QComboBox combo;
+    combo.addItems({"a", "b"});
+    combo.setCurrentIndex(1);
+    int handlerRuns = 0;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&] { ++handlerRuns; });
+    ui::refill(combo, {"Lowpass", "Highpass", "Notch"});
+    EXPECT_EQ(handlerRuns, 0);
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(handlerRuns, 1);
+}
+
+TEST(Twips, FifteenToAPixel)
+{
+    struct Case {
+        int twips, pixels;
+    };
+    for (const Case& c : {Case{0, 0}, Case{15, 1}, Case{1440, 96}, Case{7, 0}, Case{8, 1}, Case{-15, -1}, Case{-8, -1}})
+        EXPECT_EQ(ui::twipsToPixels(c.twips), c.pixels) << c.twips;
+    EXPECT_EQ(ui::twipsRect(120, 240, 1215, 375), QRect(8, 16, 81, 25));
+}
+
+TEST(Picture, OverdrawingInTheBackgroundColourLeavesNoPixel)
+{
+    ui::Picture picture;
+    picture.resize(200, 100);
+    picture.setBackColor(Qt::black);
+    picture.clear();
+    const QImage blank = picture.image().copy();
+    const std::vector<QLine> trace = {{0, 50, 40, 10}, {40, 10, 90, 95}, {90, 95, 199, 0}, {20, 20, 20, 80}};
+    for (const QLine& l : trace)
+        picture.drawLine(l.x1(), l.y1(), l.x2(), l.y2(), Qt::green);
+    EXPECT_NE(picture.image(), blank);
+    EXPECT_EQ(picture.image().pixelColor(40, 10), QColor(Qt::green)); // end points are drawn
+    for (const QLine& l : trace)
+        picture.drawLine(l.x1(), l.y1(), l.x2(), l.y2(), Qt::black);
+    EXPECT_EQ(picture.image(), blank);
+}
+
+TEST(BusyPointer, IsOneStateNotAStack)
+{
+    ui::setBusyPointer(true);
+    ui::setBusyPointer(true);
+    EXPECT_TRUE(ui::busyPointer());
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    ui::setBusyPointer(false); // one clear ends it, however often it was set
+    EXPECT_FALSE(ui::busyPointer());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(LinkBusy, DepthFollowsNestedHolders)
+{
+    EXPECT_FALSE(ui::LinkBusy::active());
+    {
+        ui::LinkBusy outer;
+        {
+            ui::LinkBusy inner;
+            EXPECT_EQ(ui::LinkBusy::depth(), 2);
+        }
+        EXPECT_TRUE(ui::LinkBusy::active());
+    }
+    EXPECT_FALSE(ui::LinkBusy::active());
+}
+
+} // namespace
