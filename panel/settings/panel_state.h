@@ -1,0 +1,40 @@
+// Process-wide state of the panel that is not a setting: which stage and
+// equalizer the open window edits, what the poll step asks the unit for, the
+// countdown that brings the unit up to date, and the link to the unit with its
+// outstanding poll reply. No file stores any of it; all of it is zero when the
+// program starts (resetToProgramStart in settings/settings.h puts it back).
+//
+// The link state belongs to the processor link, which sets and clears it; it
+// lives here, beside the settings, because the main window, the displays and
+// the link's own procedures all read it.
+#ifndef PANEL_SETTINGS_PANEL_STATE_H
+#define PANEL_SETTINGS_PANEL_STATE_H
+
+#include "velqlib32.h"
+
+#include <cstdint>
+
+struct PanelState {
+    int16_t CurrentStage = 0;           // filter stage 1..4 whose window is open
+    int16_t CurrentEqualizer = 0;       // equalizer 1..2 whose window is open
+    int16_t DisplayMode = 0;            // 0 level meters only, 1 coefficient display,
+                                        // 2 spectrum analyzer, 3 spectral inverse window
+    int16_t SettingsSendCountdown = 0;  // 5 after a change (7 after an adaptive size change); the poll step serves it
+};
+
+struct LinkState {
+    int16_t PortOpen = 0;        // -1 while the link is up (port open and configured), else 0
+    int16_t PortId = 0;          // id returned by OpenComm, passed to every library call
+    COMSTAT16 CommStatus{};      // filled by GetCommError in every wait; its receive count is what is waiting
+    int16_t LinkInitialised = 0; // -1 after a connect that opened the port (also when the hello failed), else 0
+    // The one outstanding live-data reply.
+    int16_t PollReplyPending = 0;  // poll calls left before it is given up; 0 = none outstanding
+    int16_t PollReplyLength = 0;   // its length in bytes (8, 46, 815 or 1070); 0 when none
+    int16_t PollMissCount = 0;     // replies missed in a row
+    int16_t NextSpectrumTrace = 0; // 0: the next spectrum request asks for the yellow trace, 1: the blue
+};
+
+inline PanelState Panel;
+inline LinkState Link;
+
+#endif

@@ -1,0 +1,122 @@
+#include "ui/message_box.h"
+
+#include "ui/ui_script.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <array>
+#include <vector>
+
+namespace ui {
+namespace {
+
+std::vector<MessageAnswer> answersOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return {MessageAnswer::Ok};
+    case MessageButtons::OkCancel:
+        return {MessageAnswer::Ok, MessageAnswer::Cancel};
+    case MessageButtons::AbortRetryIgnore:
+        return {MessageAnswer::Abort, MessageAnswer::Retry, MessageAnswer::Ignore};
+    case MessageButtons::YesNoCancel:
+        return {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel};
+    case MessageButtons::YesNo:
+        return {MessageAnswer::Yes, MessageAnswer::No};
+    case MessageButtons::RetryCancel:
+        return {MessageAnswer::Retry, MessageAnswer::Cancel};
+    }
+    return {MessageAnswer::Ok};
+}
+
+QMessageBox::StandardButton standardButton(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    case MessageAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageAnswer::Abort:
+        return QMessageBox::Abort;
+    case MessageAnswer::Retry:
+        return QMessageBox::Retry;
+    case MessageAnswer::Ignore:
+        return QMessageBox::Ignore;
+    case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+    case MessageAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon standardIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+int buttonCount(MessageButtons buttons)
+{
+    return static_cast<int>(answersOf(buttons).size());
+}
+
+MessageAnswer answerAt(MessageButtons buttons, int position)
+{
+    const std::vector<MessageAnswer> answers = answersOf(buttons);
+    if (position < 0 || position >= static_cast<int>(answers.size()))
+        position = 0;
+    return answers[static_cast<std::size_t>(position)];
+}
+
+MessageAnswer showMessageBox(const MessageBoxRequest& request)
+{
+    if (UiScript* script = UiScript::active())
+        return script->takeMessageBox(request);
+
+    const MessageAnswer byDefault = answerAt(request.buttons, request.defaultButton);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        // Without windows nobody can answer: the default button stands.
+        qWarning("%s: %s", qPrintable(request.title), qPrintable(request.text));
+        return byDefault;
+    }
+
+    QMessageBox box;
+    box.setWindowTitle(request.title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
+    box.setIcon(standardIcon(request.icon));
+    box.setWindowModality(Qt::ApplicationModal);
+    const std::vector<MessageAnswer> answers = answersOf(request.buttons);
+    std::vector<QPushButton*> buttons;
+    for (MessageAnswer answer : answers)
+        buttons.push_back(box.addButton(standardButton(answer)));
+    const int position = request.defaultButton >= 0 && request.defaultButton < static_cast<int>(answers.size())
+                             ? request.defaultButton
+                             : 0;
+    box.setDefaultButton(buttons[static_cast<std::size_t>(position)]);
+    box.exec();
+
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i])
+            return answers[i];
+    }
+    return byDefault;
+}
+
+} // namespace ui

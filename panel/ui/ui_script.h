@@ -1,0 +1,79 @@
+// The test script of the panel's blocking user interactions.
+//
+// While a UiScript object lives it stands in for the operator: every message
+// box the panel would show is answered from the script's queue and recorded
+// (title, text, icon, buttons, default button), and the end of the program
+// that an error trap's Yes asks for is recorded instead of done. Scripts nest:
+// a new one takes over and the previous one returns when it is destroyed.
+//
+//   ui::UiScript script;
+//   script.answer(ui::MessageAnswer::No);
+//   ... run the procedure ...
+//   EXPECT_EQ(script.messageBoxes().at(0).title, "InitSettings_Err");
+//
+// A box that finds no queued answer is answered with its default button and
+// counted in unscripted(), so a test that forgot an answer fails on that
+// count instead of hanging.
+//
+// Other blocking interactions (modal dialog runs, file dialogs, printer
+// choice, help) join here as further kinds: each gets its own record fields,
+// its own queued answers, and an on... entry point that its ui/ function
+// calls while a script is active.
+#ifndef PANEL_UI_UI_SCRIPT_H
+#define PANEL_UI_UI_SCRIPT_H
+
+#include "ui/message_box.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+enum class InteractionKind { MessageBox, EndProgram };
+
+// One interaction as it happened, in order.
+struct Interaction {
+    InteractionKind kind = InteractionKind::MessageBox;
+    MessageBoxRequest message;                 // MessageBox
+    MessageAnswer answer = MessageAnswer::Ok;  // MessageBox: what the script answered
+    bool scripted = true;                      // false: no queued answer, default button used
+};
+
+class UiScript {
+public:
+    UiScript();
+    ~UiScript();
+    UiScript(const UiScript&) = delete;
+    UiScript& operator=(const UiScript&) = delete;
+
+    // Queues the answer to the next message box.
+    UiScript& answer(MessageAnswer answer);
+    // Called with each box before it is answered (for instance to check the
+    // program's state at that moment); may be empty.
+    std::function<void(const MessageBoxRequest&)> onBox;
+
+    const std::vector<Interaction>& log() const { return log_; }
+    std::vector<MessageBoxRequest> messageBoxes() const;
+    int unscripted() const;
+    int pendingAnswers() const { return static_cast<int>(answers_.size()); }
+    // How often the program was told to end.
+    int endRequests() const;
+    void clear();
+
+    // The script in charge, or nullptr when the real windows are shown.
+    static UiScript* active();
+
+    // Entry points for the ui/ functions.
+    MessageAnswer takeMessageBox(const MessageBoxRequest& request);
+    void recordEndProgram();
+
+private:
+    UiScript* previous_;
+    std::deque<MessageAnswer> answers_;
+    std::vector<Interaction> log_;
+};
+
+} // namespace ui
+
+#endif
