@@ -40,7 +40,11 @@ int16_t transferResult(Outcome outcome, size_t transferred)
 
 uint16_t newLineErrors()
 {
-    const LineCounters now = devlink::platform::serialLineCounters(port.fd);
+    // The driver's counters run from its start, not from our open: only their
+    // movement is an error. No reading (hung up, or a pty) is no news.
+    LineCounters now;
+    if (!devlink::platform::serialLineCounters(port.fd, now))
+        return 0;
     const LineCounters& was = port.counters;
     uint16_t flags = 0;
     if (now.bufferOverrun != was.bufferOverrun)
@@ -86,7 +90,7 @@ int16_t OpenComm(const char* name, int16_t receiveQueue, int16_t transmitQueue)
     port.open = true;
     port.fd = fd;
     port.id = static_cast<int16_t>(fd & 0xFF);
-    port.counters = devlink::platform::serialLineCounters(fd);
+    devlink::platform::serialLineCounters(fd, port.counters);
     return port.id;
 }
 
@@ -194,7 +198,7 @@ int16_t SetCommState16(const DCB16* dcb)
     // Linux tty (the kernel keeps its own limits); RTS stays asserted while open.
     if (termiosApply(port.fd, s) != Outcome::Ok)
         return VELQ_FAILED;
-    if (!serialSetDtr(port.fd, s.dtr == DtrMode::On))
+    if (!serialSetDtr(port.fd, s.dtr == DtrMode::On) || !serialRaiseRts(port.fd))
         return VELQ_FAILED;
     port.ctsOutputFlow = s.ctsOutputFlow;
     port.nullStrip = (flags & DCB16_NULL_STRIP) != 0;

@@ -64,8 +64,8 @@ Outcome serialRead(int fd, uint8_t* buffer, size_t count, size_t& transferred, b
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return Outcome::Ok;
         if (n == 0) {
-            // A raw tty with nothing queued reports EAGAIN; end of file means the
-            // other side is gone.
+            // A raw tty with nothing queued returns 0 (no minimum, no wait);
+            // so does one whose far end has hung up, which poll tells apart.
             hungUp = serialHungUp(fd);
             return hungUp ? Outcome::SystemRefused : Outcome::Ok;
         }
@@ -137,18 +137,17 @@ bool serialQueueStatus(int fd, bool ctsOutputFlow, QueueStatus& status)
     return true;
 }
 
-LineCounters serialLineCounters(int fd)
+bool serialLineCounters(int fd, LineCounters& c)
 {
     serial_icounter_struct icount{};
-    LineCounters c;
     if (::ioctl(fd, TIOCGICOUNT, &icount) != 0)
-        return c;
+        return false;
     c.overrun = static_cast<uint32_t>(icount.overrun);
     c.bufferOverrun = static_cast<uint32_t>(icount.buf_overrun);
     c.parity = static_cast<uint32_t>(icount.parity);
     c.framing = static_cast<uint32_t>(icount.frame);
     c.breaks = static_cast<uint32_t>(icount.brk);
-    return c;
+    return true;
 }
 
 bool serialHungUp(int fd)
@@ -157,12 +156,23 @@ bool serialHungUp(int fd)
     return pollOnce(fd, POLLIN, 0, revents) >= 0 && (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-bool serialSetDtr(int fd, bool on)
+namespace {
+bool setModemLine(int fd, int line, bool on)
 {
-    int bits = TIOCM_DTR;
-    if (::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0)
+    if (::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0)
         return true;
     return errno == ENOTTY || errno == EINVAL;
+}
+} // namespace
+
+bool serialSetDtr(int fd, bool on)
+{
+    return setModemLine(fd, TIOCM_DTR, on);
+}
+
+bool serialRaiseRts(int fd)
+{
+    return setModemLine(fd, TIOCM_RTS, true);
 }
 
 } // namespace devlink::platform

@@ -76,9 +76,12 @@ struct LineCounters {
     uint32_t framing = 0;
     uint32_t breaks = 0;
 };
-LineCounters serialLineCounters(int fd);
+// False when the device keeps none (ptys) or cannot be asked (hung up).
+bool serialLineCounters(int fd, LineCounters& counters);
 // Raises or drops DTR; devices without modem lines (ptys) accept it as done.
 bool serialSetDtr(int fd, bool on);
+// Asserts RTS, which stays on while the port is open.
+bool serialRaiseRts(int fd);
 // True once the far end has hung up (pty master closed, USB adapter unplugged).
 bool serialHungUp(int fd);
 

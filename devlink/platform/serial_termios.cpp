@@ -20,7 +20,10 @@ bool readTermios(int fd, struct termios2& t)
 
 void makeRaw(struct termios2& t)
 {
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXANY | IUCLC | IMAXBEL);
+    t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXANY | IUCLC | IMAXBEL);
+    // A line break is reported through the error flags only, never as a NUL
+    // byte in the data.
+    t.c_iflag |= IGNBRK;
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag |= CLOCAL | CREAD;
@@ -39,7 +42,9 @@ bool termiosMakeRaw(int fd)
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     t.c_cflag |= CS8;
     t.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXON | IXOFF);
-    return ioctl(fd, TCSETS2, &t) == 0;
+    // TCSETSF2 also empties the input: whatever arrived while the port still
+    // had an earlier user's settings (cooked, echoing) is not for us.
+    return ioctl(fd, TCSETSF2, &t) == 0;
 }
 
 Outcome termiosApply(int fd, const LineSettings& s)
@@ -101,8 +106,25 @@ Outcome termiosApply(int fd, const LineSettings& s)
         t.c_iflag |= IXOFF;
     t.c_cc[VSTART] = s.xonChar;
     t.c_cc[VSTOP] = s.xoffChar;
+    struct termios2 before {};
+    if (!readTermios(fd, before))
+        return Outcome::SystemRefused;
     if (ioctl(fd, TCSETS2, &t) != 0)
         return Outcome::SystemRefused;
+    // A UART driver quietly keeps an older rate (or takes the nearest it can
+    // make) and still reports success: read the rate back and refuse a rate
+    // more than 3 % off, restoring the settings the port had.
+    struct termios2 after {};
+    if (!readTermios(fd, after))
+        return Outcome::SystemRefused;
+    const auto off = [&](uint32_t actual) {
+        const double ratio = static_cast<double>(actual) / static_cast<double>(s.baud);
+        return ratio < 0.97 || ratio > 1.03;
+    };
+    if (off(after.c_ospeed) || off(after.c_ispeed)) {
+        ioctl(fd, TCSETS2, &before);
+        return Outcome::NotSupported;
+    }
     return Outcome::Ok;
 }
 

@@ -15,7 +15,10 @@ public:
     explicit FakeClock(int32_t start) : microseconds_(static_cast<int64_t>(start) * 10000) {}
     int32_t hundredthsSinceMidnight() override
     {
-        ++readings;
+        // A broken wait would loop for ever: far past any sane wait, answer a
+        // reading that ends every loop and let the assertions fail.
+        if (++readings > 100000)
+            return 0x3FFFFFFF;
         return static_cast<int32_t>((microseconds_ / 10000) % velq::kHundredthsPerDay);
     }
     void sleepMicroseconds(int32_t us) override

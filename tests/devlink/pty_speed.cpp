@@ -14,6 +14,8 @@ TtySpeed readTtySpeed(int fd)
     s.output = t.c_ospeed;
     s.cflag = t.c_cflag;
     s.iflag = t.c_iflag;
+    for (std::size_t i = 0; i < s.cc.size(); ++i)
+        s.cc[i] = t.c_cc[i];
     return s;
 }
 

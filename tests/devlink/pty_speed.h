@@ -2,6 +2,8 @@
 #ifndef TESTS_DEVLINK_PTY_SPEED_H
 #define TESTS_DEVLINK_PTY_SPEED_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct TtySpeed {
@@ -10,6 +12,8 @@ struct TtySpeed {
     uint32_t output = 0;
     uint32_t cflag = 0;
     uint32_t iflag = 0;
+    std::array<uint8_t, 19> cc{};
+    bool operator==(const TtySpeed&) const = default;
 };
 TtySpeed readTtySpeed(int fd);
 
