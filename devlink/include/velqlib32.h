@@ -112,6 +112,69 @@ VELQ_API int32_t WaitHundredths(int16_t n);
 // 16-bit clamp; the low bound is tested first.
 VELQ_API int16_t MinMax(int16_t value, int16_t low, int16_t high);
 
+// FIR design by frequency sampling. On entry column 0 elements 0..N/2 of the
+// caller's buffer (two columns of 4096 floats, element i of column c at
+// c * 4096 + i) hold the wanted linear magnitude at k * fs / N, where N is n
+// rounded up to a power of two; on return column 0 elements 0..n-1 hold the n
+// taps. Window 0 Hamming, 1 Hann, 2 Blackman (any other code leaves the taps
+// unwindowed in the transform's result column). Returns m = log2 N; -1, with the
+// buffer untouched, for an n outside 2..4096, which the buffer cannot hold.
+VELQ_API int16_t CalculateIFFT(int16_t n, int16_t window, float* buffer);
+
+// Trace capture. Spectrum frame: 1024 level bytes; coefficient block: a header
+// byte (block number in bits 0..4) and 256 24-bit big-endian samples.
+//
+// Reads up to 1024 bytes into the blue frame when which is not 0, else into the
+// yellow frame; bytes the read does not deliver keep their values. Returns 0.
+VELQ_API int16_t GrabSpectrum(int16_t id, int16_t which, uint8_t* blueFrame, uint8_t* yellowFrame);
+// Reads one coefficient block and decodes it into elements 256*n..256*n+255 of
+// the 8193-element coefficient array; element 8192 then repeats element 8191.
+// Raw bytes a read does not deliver keep the previous block's values. Returns 0.
+VELQ_API int16_t GrabCoefs(int16_t id, int32_t* coefficients);
+
+// Trace drawing. The coordinate arrays belong to the caller and record what is on
+// the screen: x arrays are read only, y arrays are rewritten in place. All hold
+// 16-bit values read as unsigned. Each call erases the old trace segment by
+// segment with a black pen while it draws the new one, so nothing is cleared.
+//
+// Trace selection 1 draws the yellow trace, 2 both, any other value the blue one.
+// The y arrays and the x array hold at least 920 elements, the frames 1024.
+VELQ_API int16_t DrawSpectrum(uint32_t deviceContext, int16_t traceSelection, double scale, int16_t* blueY,
+                              int16_t* yellowY, const int16_t* spectrumX, const uint8_t* blueFrame,
+                              const uint8_t* yellowFrame);
+// Draws the 513-point coefficient trace from coefficients[start] on, step
+// coefficients per point (above 1: the largest magnitude of each step's span).
+// coefficientY and coefficientX hold at least 513 elements. Positions past
+// element 8192 (or before 0) read the last (or first) element instead.
+VELQ_API int16_t DrawCoefs(uint32_t deviceContext, double scale, double gain, double step, uint16_t start,
+                           const int32_t* coefficients, int16_t* coefficientY, const int16_t* coefficientX);
+
+// Line-drawing stand-in: a device context is a handle naming a surface that the
+// caller registered (a pointer does not fit the 32-bit handle). The drawing
+// functions create, select and delete their pens through it per call.
+//
+// Pens are solid and one pixel wide. createPen returns a non-zero pen handle;
+// selectPen returns the pen that was selected before (the surface's own default
+// pen at first). lineTo draws with the selected pen from the current position to
+// (x, y), leaving out the end pixel (the erase depends on it: the next segment
+// starts on that pixel), and makes (x, y) the current position; moveTo only
+// moves the current position.
+typedef struct VelqSurface {
+    void* context; // passed back to every call
+    uint32_t (*createPen)(void* context, uint8_t red, uint8_t green, uint8_t blue);
+    uint32_t (*selectPen)(void* context, uint32_t pen);
+    void (*deletePen)(void* context, uint32_t pen);
+    void (*moveTo)(void* context, int32_t x, int32_t y);
+    void (*lineTo)(void* context, int32_t x, int32_t y);
+} VelqSurface;
+
+// Registers a surface (the record is copied) and returns its device context, or
+// 0 when a call is missing or every handle is taken. Drawing on a released or
+// unknown handle draws nothing, though the y arrays are still updated.
+VELQ_API uint32_t VelqRegisterSurface(const VelqSurface* surface);
+// Releases a device context: 0, or -1 for a handle that is not registered.
+VELQ_API int16_t VelqReleaseSurface(uint32_t deviceContext);
+
 #ifdef __cplusplus
 } // extern "C"
 

@@ -10,8 +10,11 @@
 
 namespace {
 
-const std::set<std::string> kExports = {"OpenComm", "ReadComm", "WriteComm", "CloseComm", "FlushComm",
-                                         "GetCommError", "SetCommState16", "WaitHundredths", "MinMax"};
+const std::set<std::string> kExports = {
+    "OpenComm", "ReadComm", "WriteComm", "CloseComm", "FlushComm", "GetCommError", "SetCommState16",
+    "WaitHundredths", "MinMax", "CalculateIFFT", "GrabSpectrum", "GrabCoefs", "DrawSpectrum", "DrawCoefs",
+    // the drawing stand-in's registration of surfaces, which the panel also binds by name
+    "VelqRegisterSurface", "VelqReleaseSurface"};
 
 TEST(Exports, EveryNameBindsByName)
 {
