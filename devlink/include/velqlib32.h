@@ -22,8 +22,9 @@ extern "C" {
 #endif
 
 // Serial settings record, laid out as the 16-bit device-control block the panel
-// writes byte by byte: 16-bit fields on even offsets, 28 bytes in all.
-#pragma pack(push, 1)
+// writes byte by byte: 16-bit fields on even offsets, 28 bytes in all. The
+// natural layout is exactly that (checked below), so no packing is needed and
+// the 16-bit fields stay properly aligned.
 typedef struct DCB16 {
     uint8_t Id;          // port id, compared with the open port's id
     uint8_t Pad1;
@@ -54,7 +55,6 @@ typedef struct COMSTAT16 {
     uint16_t ReceiveCount; // bytes waiting in the receive queue
     uint16_t TransmitCount;// bytes waiting in the transmit queue
 } COMSTAT16;
-#pragma pack(pop)
 
 // DCB16.Flags bits.
 enum {
@@ -180,6 +180,9 @@ VELQ_API int16_t VelqReleaseSurface(uint32_t deviceContext);
 
 static_assert(sizeof(DCB16) == 28, "DCB16 is 28 bytes");
 static_assert(offsetof(DCB16, Id) == 0);
+static_assert(offsetof(DCB16, Pad1) == 1);
+static_assert(offsetof(DCB16, Pad2) == 7);
+static_assert(offsetof(DCB16, Pad3) == 25);
 static_assert(offsetof(DCB16, BaudRate) == 2);
 static_assert(offsetof(DCB16, ByteSize) == 4);
 static_assert(offsetof(DCB16, Parity) == 5);
@@ -198,6 +201,7 @@ static_assert(offsetof(DCB16, EvtChar) == 24);
 static_assert(offsetof(DCB16, TxDelay) == 26);
 static_assert(sizeof(COMSTAT16) == 6, "COMSTAT16 is 6 bytes");
 static_assert(offsetof(COMSTAT16, Status) == 0);
+static_assert(offsetof(COMSTAT16, Pad) == 1);
 static_assert(offsetof(COMSTAT16, ReceiveCount) == 2);
 static_assert(offsetof(COMSTAT16, TransmitCount) == 4);
 
