@@ -1,7 +1,7 @@
 // The panel's binding to the device-link library. The panel never calls the
 // operating system's serial or time services itself: every port access, clock
-// reading and wait goes through these functions, bound by exported name from
-// libvelqlib32.so beside the executable at first use.
+// reading and wait, FIR design and trace drawing goes through these functions,
+// bound by exported name from libvelqlib32.so beside the executable at first use.
 #ifndef PANEL_LINK_LIBRARY_H
 #define PANEL_LINK_LIBRARY_H
 
@@ -19,7 +19,14 @@ namespace velq {
     X(GetCommError)             \
     X(SetCommState16)           \
     X(WaitHundredths)           \
-    X(MinMax)
+    X(MinMax)                   \
+    X(CalculateIFFT)            \
+    X(GrabSpectrum)             \
+    X(GrabCoefs)                \
+    X(DrawSpectrum)             \
+    X(DrawCoefs)                \
+    X(VelqRegisterSurface)      \
+    X(VelqReleaseSurface)
 
 struct Functions {
 #define VELQ_DECLARE_POINTER(name) decltype(&::name) name = nullptr;
