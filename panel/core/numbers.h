@@ -35,7 +35,8 @@
 //   plainNumber         the number-to-text form of labels, list entries and
 //                       report values: one blank before a number that is not
 //                       negative, "-" before one that is (200 -> " 200",
-//                       -5 -> "-5"); reals in the general form above.
+//                       -5 -> "-5"); reals in the general form above, with
+//                       15 significant digits unless told (7 suits a Single).
 //   parseNumber         reads a number: optional blanks around, an optional
 //                       sign, digits with an optional "." (".25", "-.5" and
 //                       "3." are fine), an optional exponent ("1E-05"). Nothing

@@ -43,6 +43,28 @@ void clampAboveEdge(int16_t& upper, int high, int16_t lowerEdge, int gap)
         upper = static_cast<int16_t>(lowerEdge + gap);
 }
 
+// The compressor/expander settings of a stage or an equalizer slot.
+void clampDynamics(int16_t& compThreshold, int16_t& limitThreshold, float& compRatio, float& expRatio,
+                   int16_t& attack, int16_t& release)
+{
+    clampTo(compThreshold, -90, 0);
+    clampTo(limitThreshold, -90, 0);
+    clampTo(compRatio, 1.0f, 100.0f);
+    clampTo(expRatio, 1.0f, 100.0f);
+    clampTo(attack, 1, 250);
+    clampTo(release, 50, 2000);
+}
+
+// One parametric substage of a stage or an equalizer slot. The bounds are
+// compared as single-precision values, so a value equal to 0.29f or 0.45f
+// passes unchanged.
+void clampSubstage(float& width, float& center, int16_t& boost)
+{
+    clampTo(width, 0.29f, 6.0f);
+    clampTo(center, 0.0f, 0.45f);
+    clampTo(boost, -60, 16);
+}
+
 // The trace gains are stored as 0..40 dB: the analyzer and the spectral
 // inverse window keep the negated value of a gain control that runs -40..0,
 // and the unit is sent 10^(gain/20) from them.
@@ -129,38 +151,22 @@ void ClampSetupSettings()
     }
 
     for (int s = 1; s <= 4; ++s) {
-        clampTo(S.LceCompThreshold(s), -90, 0);
-        clampTo(S.LceLimitThreshold(s), -90, 0);
-        clampTo(S.LceCompRatio(s), 1.0f, 100.0f);
-        clampTo(S.LceExpRatio(s), 1.0f, 100.0f);
-        clampTo(S.LceAttack(s), 1, 250);
-        clampTo(S.LceRelease(s), 50, 2000);
+        clampDynamics(S.LceCompThreshold(s), S.LceLimitThreshold(s), S.LceCompRatio(s), S.LceExpRatio(s),
+                      S.LceAttack(s), S.LceRelease(s));
     }
-
     for (int slot = 9; slot <= 10; ++slot) {
-        clampTo(S.LceEqCompThreshold(slot), -90, 0);
-        clampTo(S.LceEqLimitThreshold(slot), -90, 0);
-        clampTo(S.LceEqCompRatio(slot), 1.0f, 100.0f);
-        clampTo(S.LceEqExpRatio(slot), 1.0f, 100.0f);
-        clampTo(S.LceEqAttack(slot), 1, 250);
-        clampTo(S.LceEqRelease(slot), 50, 2000);
+        clampDynamics(S.LceEqCompThreshold(slot), S.LceEqLimitThreshold(slot), S.LceEqCompRatio(slot),
+                      S.LceEqExpRatio(slot), S.LceEqAttack(slot), S.LceEqRelease(slot));
     }
 
-    // Substage 3 is not checked. The bounds are compared as single-precision
-    // values, so a value equal to 0.29f or 0.45f passes unchanged.
+    // Substage 3 is not checked.
     for (int s = 1; s <= 4; ++s) {
-        for (int q = 0; q <= 2; ++q) {
-            clampTo(S.TriParWidth(s, q), 0.29f, 6.0f);
-            clampTo(S.TriParCenter(s, q), 0.0f, 0.45f);
-            clampTo(S.TriParBoost(s, q), -60, 16);
-        }
+        for (int q = 0; q <= 2; ++q)
+            clampSubstage(S.TriParWidth(s, q), S.TriParCenter(s, q), S.TriParBoost(s, q));
     }
     for (int slot = 9; slot <= 10; ++slot) {
-        for (int q = 0; q <= 2; ++q) {
-            clampTo(S.DualParWidth(slot, q), 0.29f, 6.0f);
-            clampTo(S.DualParCenter(slot, q), 0.0f, 0.45f);
-            clampTo(S.DualParBoost(slot, q), -60, 16);
-        }
+        for (int q = 0; q <= 2; ++q)
+            clampSubstage(S.DualParWidth(slot, q), S.DualParCenter(slot, q), S.DualParBoost(slot, q));
     }
 
     for (int i = 1; i <= 4; ++i)
