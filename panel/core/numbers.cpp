@@ -32,8 +32,8 @@ I toInteger(double value, const char* width)
     return static_cast<I>(r);
 }
 
-// The magnitude of a finite value as 15 significant decimal digits and the
-// power of ten of the first: |value| = d0.d1d2...d14 x 10^exponent.
+// The magnitude of a finite value as n significant decimal digits and the
+// power of ten of the first: |value| = d0.d1d2... x 10^exponent.
 struct Decimal {
     std::string digits;
     int exponent = 0;
@@ -106,6 +106,50 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+QString formatWithPrecision(double value, int significantDigits, std::string_view pattern)
+{
+    const Pattern p = parsePattern(pattern);
+    if (!std::isfinite(value))
+        throwNotFinite();
+
+    const Decimal d = decimalDigits(value, significantDigits);
+    // The digits of the integer K = |value| x 10^decimals, rounded half away
+    // from zero on the decimal form.
+    const long keep = static_cast<long>(d.exponent) + 1 + p.decimals;
+    std::string k;
+    if (keep < 0) {
+        k = "0";
+    } else if (keep == 0) {
+        k = d.digits[0] >= '5' ? "1" : "0";
+    } else if (keep >= static_cast<long>(d.digits.size())) {
+        k = d.digits + std::string(static_cast<std::size_t>(keep) - d.digits.size(), '0');
+    } else {
+        k = d.digits.substr(0, static_cast<std::size_t>(keep));
+        if (d.digits[static_cast<std::size_t>(keep)] >= '5')
+            incrementDigits(k);
+    }
+    const std::size_t firstNonZero = k.find_first_not_of('0');
+    const bool isZero = firstNonZero == std::string::npos;
+    k = isZero ? std::string() : k.substr(firstNonZero);
+
+    const auto decimals = static_cast<std::size_t>(p.decimals);
+    if (k.size() < decimals)
+        k.insert(0, decimals - k.size(), '0');
+    std::string integerPart = k.substr(0, k.size() - decimals);
+    const std::string fraction = k.substr(k.size() - decimals);
+    const auto minimum = static_cast<std::size_t>(p.minimumIntegerDigits);
+    if (integerPart.size() < minimum)
+        integerPart.insert(0, minimum - integerPart.size(), '0');
+
+    std::string text;
+    if (value < 0 && !isZero)
+        text += '-';
+    text += integerPart;
+    if (decimals > 0)
+        text += '.' + fraction;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace
 
 double roundHalfEven(double value)
@@ -141,46 +185,12 @@ long long truncatingDivide(long long dividend, long long divisor)
 
 QString formatNumber(double value, std::string_view pattern)
 {
-    const Pattern p = parsePattern(pattern);
-    if (!std::isfinite(value))
-        throwNotFinite();
+    return formatWithPrecision(value, 15, pattern);
+}
 
-    const Decimal d = decimalDigits(value, 15);
-    // The digits of the integer K = |value| x 10^decimals, rounded half away
-    // from zero on the 15-digit form.
-    const long keep = static_cast<long>(d.exponent) + 1 + p.decimals;
-    std::string k;
-    if (keep < 0) {
-        k = "0";
-    } else if (keep == 0) {
-        k = d.digits[0] >= '5' ? "1" : "0";
-    } else if (keep >= static_cast<long>(d.digits.size())) {
-        k = d.digits + std::string(static_cast<std::size_t>(keep) - d.digits.size(), '0');
-    } else {
-        k = d.digits.substr(0, static_cast<std::size_t>(keep));
-        if (d.digits[static_cast<std::size_t>(keep)] >= '5')
-            incrementDigits(k);
-    }
-    const std::size_t firstNonZero = k.find_first_not_of('0');
-    const bool isZero = firstNonZero == std::string::npos;
-    k = isZero ? std::string() : k.substr(firstNonZero);
-
-    const auto decimals = static_cast<std::size_t>(p.decimals);
-    if (k.size() < decimals)
-        k.insert(0, decimals - k.size(), '0');
-    std::string integerPart = k.substr(0, k.size() - decimals);
-    const std::string fraction = k.substr(k.size() - decimals);
-    const auto minimum = static_cast<std::size_t>(p.minimumIntegerDigits);
-    if (integerPart.size() < minimum)
-        integerPart.insert(0, minimum - integerPart.size(), '0');
-
-    std::string text;
-    if (value < 0 && !isZero)
-        text += '-';
-    text += integerPart;
-    if (decimals > 0)
-        text += '.' + fraction;
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+QString formatSingle(float value, std::string_view pattern)
+{
+    return formatWithPrecision(value, 7, pattern);
 }
 
 QString generalNumber(double value, int significantDigits)

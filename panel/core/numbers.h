@@ -22,11 +22,13 @@
 //                       "#0" ... Each "0" before the point is a digit always
 //                       written (leading zeros), each "#" one written only when
 //                       needed; each "0" after the point is one decimal.
-//                       Tie rule: the value is first taken to 15 significant
-//                       digits (so 0.35, held in binary as 0.34999..., counts as
-//                       0.35), then rounded to the pattern's decimals with an
-//                       exact half going away from zero: 0.5 -> "1",
-//                       2.5 -> "3", -2.5 -> "-3", 0.25 -> "0.3" with "0.0".
+//                       Tie rule: the value is first taken to the precision
+//                       it is held in - 15 significant digits for a double, 7
+//                       for a single - so 0.35, held in binary as 0.34999...,
+//                       counts as 0.35; then it is rounded to the pattern's
+//                       decimals with an exact half going away from zero:
+//                       0.5 -> "1", 2.5 -> "3", -2.5 -> "-3", 0.25 -> "0.3"
+//                       with "0.0".
 //                       A result that shows as zero has no minus sign.
 //   generalNumber       the shortest text with at most n significant digits:
 //                       "36000", "0.25", "-1.5", and an exponent where the
@@ -96,6 +98,13 @@ double wholePart(double value);
 long long truncatingDivide(long long dividend, long long divisor);
 
 QString formatNumber(double value, std::string_view pattern);
+QString formatSingle(float value, std::string_view pattern);
+// A single-precision value is formatted at its own precision.
+template <std::same_as<float> F>
+QString formatNumber(F value, std::string_view pattern)
+{
+    return formatSingle(value, pattern);
+}
 
 QString generalNumber(double value, int significantDigits = 15);
 

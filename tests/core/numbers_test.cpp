@@ -136,12 +136,27 @@ TEST(Format, PatternsRoundHalvesAwayFromZero)
     }
 }
 
+TEST(Format, SinglesAreJudgedAtTheirOwnPrecision)
+{
+    // 0.35f is 0.3499999940...: at the seven digits a single holds it is the
+    // tie 0.35, as the operator typed it.
+    EXPECT_EQ(core::formatNumber(0.35f, "0.0"), "0.4");
+    EXPECT_EQ(core::formatNumber(2.675f, "0.00"), "2.68");
+    EXPECT_EQ(core::formatNumber(-0.35f, "0.0"), "-0.4");
+    EXPECT_EQ(core::formatNumber(8.0f * (1000.0f / 7200.0f), "0.00"), "1.11");
+    EXPECT_EQ(core::formatNumber(0.1f, "0.000"), "0.100");
+    // Whole numbers are doubles.
+    EXPECT_EQ(core::formatNumber(3234, "0"), "3234");
+    EXPECT_EQ(core::formatNumber((255 - 192) / 2.0, "0.0"), "31.5");
+}
+
 TEST(Format, RefusesUnknownPatternsAndNonFiniteValues)
 {
     for (const char* pattern : {"", "0,0", "0.#", "0.0.0", "x"})
         EXPECT_THROW(core::formatNumber(1.0, pattern), std::invalid_argument) << pattern;
     EXPECT_THROW(core::formatNumber(std::numeric_limits<double>::quiet_NaN(), "0"), core::OverflowError);
     EXPECT_THROW(core::formatNumber(std::numeric_limits<double>::infinity(), "0.0"), core::OverflowError);
+    EXPECT_THROW(core::formatNumber(std::numeric_limits<float>::quiet_NaN(), "0.0"), core::OverflowError);
     EXPECT_THROW(core::generalNumber(std::numeric_limits<double>::infinity()), core::OverflowError);
 }
 
