@@ -39,13 +39,13 @@
 //                       negative, "-" before one that is (200 -> " 200",
 //                       -5 -> "-5"); reals in the general form above, with
 //                       15 significant digits unless told (7 suits a Single).
-//   parseNumber         reads a number: optional blanks around, an optional
-//                       sign, digits with an optional "." (".25", "-.5" and
-//                       "3." are fine), an optional exponent ("1E-05"). Nothing
-//                       else: no decimal comma, no digit grouping, no hex, no
-//                       "nan" or "inf", no trailing text. A value beyond the
-//                       range of a double is refused too, so every accepted
-//                       value is finite.
+//   parseNumber         reads a number: optional blanks or tabs around, an
+//                       optional sign, digits with an optional "." (".25",
+//                       "-.5" and "3." are fine), an optional exponent
+//                       ("1E-05"). Nothing else: no decimal comma, no digit
+//                       grouping, no hex, no "nan" or "inf", no trailing text.
+//                       A value beyond the range of a double is refused too,
+//                       so every accepted value is finite.
 //
 // Formatting a value that is not finite throws core::OverflowError.
 #ifndef PANEL_CORE_NUMBERS_H
