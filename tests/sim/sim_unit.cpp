@@ -204,15 +204,21 @@ void SimUnit::run()
         // Answers go out after the lock is released: a trickle takes its time,
         // and the test thread may look at the log meanwhile.
         std::vector<Answer> out;
+        size_t total = 0;
         {
             std::lock_guard lock(mutex_);
             received_.insert(received_.end(), buffer, buffer + n);
             pending_.insert(pending_.end(), buffer, buffer + n);
             consume(out);
+            total = settled_ + static_cast<size_t>(n);
             changed_.notify_all();
         }
-        for (const Answer& answer : out)
+        for (const Answer& answer : out) {
+            if (answer.gap.count() != 0)
+                settled_ = total;
             deliver(answer);
+        }
+        settled_ = total;
     }
 }
 

@@ -1,0 +1,188 @@
+#include "link/exchange.h"
+
+#include "core/numbers.h"
+#include "core/text.h"
+#include "link/library.h"
+#include "link/link_indicators.h"
+#include "link/link_messages.h"
+#include "link/packets.h"
+#include "link/program_info.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+#include "ui/busy.h"
+#include "ui/error_trap.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace exchange {
+
+QString replyBuffer()
+{
+    return QString(1100, QChar(u' '));
+}
+
+namespace {
+
+int32_t clockReading()
+{
+    return velq::lib().WaitHundredths(0);
+}
+
+// Between two looks at the receive count. A command and its acknowledge take
+// under 3 ms on the wire at 38400 baud, so the wait must see a reply within a
+// fraction of a millisecond; it sleeps rather than spins to leave the core free.
+void pauseBetweenLooks()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+} // namespace
+
+int16_t waitForReply(int wanted, int32_t silence)
+{
+    const velq::Functions& f = velq::lib();
+    int32_t t0 = clockReading();
+    uint16_t last = 0;
+    int16_t errors = 0;
+    for (;;) {
+        errors = static_cast<int16_t>(errors | f.GetCommError(Link.PortId, &Link.CommStatus));
+        if (Link.CommStatus.ReceiveCount != last) {
+            last = Link.CommStatus.ReceiveCount;
+            t0 = clockReading();
+        }
+        if (velq::elapsedHundredths(t0, clockReading()) >= silence || last >= wanted)
+            return errors;
+        pauseBetweenLooks();
+    }
+}
+
+void clearQueues()
+{
+    const velq::Functions& f = velq::lib();
+    f.FlushComm(Link.PortId, 1);
+    f.FlushComm(Link.PortId, 0);
+}
+
+void discardPendingPollReply()
+{
+    if (Link.PortOpen != -1 || Link.PollReplyPending == 0)
+        return;
+    waitForReply(Link.PollReplyLength, 45);
+    clearQueues();
+    Link.PollReplyPending = 0;
+    Link.PollReplyLength = 0;
+    Link.PollMissCount = 0;
+}
+
+QString portName()
+{
+    return ComSelectCaption(Settings.LocalPortIndex);
+}
+
+QString programTitle()
+{
+    return program::title();
+}
+
+} // namespace exchange
+
+int16_t ReadCommString(int16_t port, QString& buffer, int16_t count)
+{
+    std::vector<uint8_t> area(static_cast<size_t>(buffer.size()), 0);
+    const auto limit = static_cast<int16_t>(std::min<qsizetype>(count, buffer.size()));
+    const int16_t result = velq::lib().ReadComm(port, area.data(), std::max<int16_t>(limit, 0));
+    BytesToString(buffer, area);
+    return result;
+}
+
+void BytesToString(QString& text, std::span<const uint8_t> bytes)
+{
+    text = core::bytesToText(bytes.first(bytes.empty() ? 0 : bytes.size() - 1));
+}
+
+int16_t SetComPortState(int16_t& dtrOn)
+{
+    const uint16_t baud = protocol::baudRateForIndex(Settings.LocalBaudIndex);
+    if (baud == 38400)
+        Settings.LocalBaudIndex = 3;
+    const DCB16 dcb = protocol::buildPortSettings(Link.PortId, Settings.LocalBaudIndex, dtrOn == -1);
+    return velq::lib().SetCommState16(&dcb) == 0 ? -1 : 0;
+}
+
+void DisconnectVELQ()
+{
+    ui::ErrorTrap trap(QStringLiteral("DisconnectVELQ"));
+    if (Link.PortOpen == -1) {
+        trap.run([] {
+            int16_t dtrOff = 0;
+            SetComPortState(dtrOff);
+        });
+        trap.run([] { velq::lib().CloseComm(Link.PortId); });
+        trap.run([] { setConnectionStatus(kStatusPortClosed); });
+    }
+    trap.run([] {
+        Link.PortOpen = 0;
+        setConnectMenuChecks(false);
+    });
+}
+
+namespace {
+
+enum class Outcome { Acknowledged, GaveUp, NoLink };
+
+Outcome sendWithTries(uint8_t cmd, uint16_t value, int16_t timeout)
+{
+    const velq::Functions& f = velq::lib();
+    const protocol::CommandPacket packet = protocol::buildCommandPacket(cmd, value);
+    // Overflows for a time-out above 327 s, which the wait cannot measure.
+    const int16_t silence = core::toInt16(timeout * 100 + 45);
+    for (int tries = 5; tries > 0;) {
+        if (Link.PortOpen != -1)
+            return Outcome::NoLink;
+        f.WriteComm(Link.PortId, packet.data(), protocol::kCommandPacketLength);
+        if (exchange::waitForReply(3, silence) != 0)
+            f.WaitHundredths(10);
+        QString reply = exchange::replyBuffer();
+        ReadCommString(Link.PortId, reply, 3);
+        exchange::clearQueues();
+        const QByteArray bytes = core::textToBytes(reply);
+        const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+        if (protocol::isAcknowledge(text))
+            return Outcome::Acknowledged;
+        --tries;
+        // A retry request costs a try like any other failure; the unit gets a
+        // pause to recover before the next one.
+        if (tries > 0 && protocol::asksForRetry(text)) {
+            f.WaitHundredths(245);
+            exchange::clearQueues();
+        }
+    }
+    return Outcome::GaveUp;
+}
+
+} // namespace
+
+void TransmitVELQCommand(int16_t& cmd, int32_t& value, int16_t& timeout)
+{
+    // A failure box runs a nested event loop: no poll tick may talk to the
+    // unit meanwhile.
+    ui::LinkBusy busy;
+    ui::ErrorTrap trap(QStringLiteral("TransmitVELQCommand"));
+    trap.run([] { exchange::discardPendingPollReply(); });
+    cmd = static_cast<int16_t>(cmd & 0xFF);
+    value = value & 0xFFFF;
+    Outcome outcome = Outcome::NoLink;
+    trap.run([&] { outcome = sendWithTries(static_cast<uint8_t>(cmd), static_cast<uint16_t>(value), timeout); });
+    if (outcome == Outcome::GaveUp) {
+        trap.run([] { DisconnectVELQ(); });
+        trap.run([&] {
+            ui::showMessageBox(linkmessages::commandFailed(exchange::programTitle(),
+                                                           exchange::portName(), cmd));
+        });
+        trap.run([] { setConnectionStatus(kStatusPortClosed); });
+    }
+    if (outcome == Outcome::Acknowledged && cmd == 128)
+        trap.run([] { setConnectionStatus(kStatusLinkUp); });
+}

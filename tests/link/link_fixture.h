@@ -1,0 +1,52 @@
+// A link to the simulated unit, opened the way the connect sequence opens it:
+// the port COM2 points at the unit's pty, configured with DTR on, the link
+// marked up. The clock runs 20 times faster than real time, message boxes go
+// to a script, and the library's error word and settings calls can be watched
+// or changed.
+#ifndef TESTS_LINK_LINK_FIXTURE_H
+#define TESTS_LINK_LINK_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include "sim_unit.h"
+#include "ui/ui_script.h"
+
+#include "velqlib32.h"
+
+#include <chrono>
+#include <vector>
+
+class LinkTest : public ::testing::Test {
+protected:
+    static constexpr int kClockFactor = 20;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens COM2 and marks the link up, as the connect sequence does; clears
+    // the records of settings and close calls.
+    void openLink();
+
+    // Error flags the next GetCommError adds to what the port reports.
+    static void injectCommErrors(int16_t flags);
+    // Every settings record the panel passed to the library.
+    static std::vector<DCB16> settingsRecords();
+    static int closeCalls();
+
+    // The packets the unit received, as bytes.
+    std::vector<sim::Bytes> packetBytes() const;
+    // Waits (in real time) until the panel side sees `count` bytes queued.
+    bool panelSees(uint16_t count);
+    // An answer that trickles its bytes with the given virtual gap.
+    static sim::Answer trickle(const std::string& text, int32_t gapHundredths);
+    static sim::Answer silence() { return {}; }
+    static sim::Answer say(const std::string& text) { return {sim::bytesOf(text)}; }
+    // One box of the script, with its title and text.
+    QString boxTitle(size_t i) const;
+    QString boxText(size_t i) const;
+
+    sim::SimUnit unit;
+    ui::UiScript script;
+};
+
+#endif
