@@ -87,12 +87,7 @@ TEST_F(LinkTest, TriesRetryRequestsAndFailure)
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (Link.PortOpen != -1)
-            openLink();
-        unit.clearLog();
-        fastclock::clearPauses();
-        script.clear();
-        LinkIndicators = LinkIndicatorState{};
+        startCase();
         unit.queueAnswers(91, c.answers);
         if (!c.linkUp)
             script.answer(ui::MessageAnswer::Ok);
@@ -196,46 +191,42 @@ TEST_F(LinkTest, UnitHangingUpEndsTheLinkAfterFiveTries)
 
 TEST_F(LinkTest, OutstandingPollReplyIsDrainedBeforeTheCommand)
 {
-    // A bargraph poll is outstanding and 20 of its 46 bytes have come in; they
-    // begin like an acknowledge, which the command must not take for its own.
-    Link.PollReplyPending = 20;
-    Link.PollReplyLength = 46;
-    Link.PollMissCount = 3;
-    Bytes early = sim::bytesOf("!OK");
-    early.resize(20, 0x55);
-    unit.send(early);
-    ASSERT_TRUE(panelSees(20));
+    // A bargraph poll is outstanding; its bytes begin like an acknowledge,
+    // which the command must not take for its own. With 20 of its 46 bytes in,
+    // the drain waits until 45 hundredths pass without a new byte; with all 46
+    // in, it does not wait. Either way the bytes are thrown away: the command
+    // sees the unit's own answer, here a retry request.
+    struct Case {
+        size_t arrived;
+        bool waits;
+    };
+    for (const Case& c : {Case{20, true}, Case{46, false}}) {
+        SCOPED_TRACE(c.arrived);
+        startCase();
+        Link.PollReplyPending = 20;
+        Link.PollReplyLength = 46;
+        Link.PollMissCount = 3;
+        Bytes early = sim::bytesOf("!OK");
+        early.resize(c.arrived, 0x55);
+        unit.send(early);
+        ASSERT_TRUE(panelSees(static_cast<uint16_t>(c.arrived)));
 
-    unit.queueAnswers(129, {say("!RT")});
-    const int32_t start = fastclock::now();
-    transmit(129, 64);
-    const int32_t spent = velq::elapsedHundredths(start, fastclock::now());
+        unit.queueAnswers(129, {say("!RT")});
+        const int32_t start = fastclock::now();
+        transmit(129, 64);
+        const int32_t spent = velq::elapsedHundredths(start, fastclock::now());
 
-    // The drain waited 45 hundredths without a new byte, then threw the bytes
-    // away: the command saw the unit's retry request, not the poll's "!OK".
-    EXPECT_GE(spent, 45 + 245);
-    EXPECT_EQ(fastclock::pauses(), std::vector<int16_t>{245});
-    EXPECT_EQ(packetBytes(), std::vector<Bytes>(2, (Bytes{0x3F, 0x4D, 0x50, 0x81, 0x40, 0x00, 0x3F})));
-    EXPECT_EQ(Link.PollReplyPending, 0);
-    EXPECT_EQ(Link.PollReplyLength, 0);
-    EXPECT_EQ(Link.PollMissCount, 0);
-    EXPECT_TRUE(script.messageBoxes().empty());
-}
-
-TEST_F(LinkTest, CompletePollReplyIsDrainedWithoutWaiting)
-{
-    Link.PollReplyPending = 5;
-    Link.PollReplyLength = 46;
-    Bytes poll = sim::bytesOf("!OK");
-    poll.resize(46, 0x55);
-    unit.send(poll);
-    ASSERT_TRUE(panelSees(46));
-    unit.queueAnswers(129, {say("!RT")});
-    const int32_t start = fastclock::now();
-    transmit(129, 64);
-    EXPECT_LT(velq::elapsedHundredths(start, fastclock::now()), 45 + 245);
-    EXPECT_EQ(unit.packets().size(), 2u);
-    EXPECT_EQ(Link.PollReplyPending, 0);
+        if (c.waits)
+            EXPECT_GE(spent, 45 + 245);
+        else
+            EXPECT_LT(spent, 45 + 245);
+        EXPECT_EQ(fastclock::pauses(), std::vector<int16_t>{245});
+        EXPECT_EQ(packetBytes(), std::vector<Bytes>(2, (Bytes{0x3F, 0x4D, 0x50, 0x81, 0x40, 0x00, 0x3F})));
+        EXPECT_EQ(Link.PollReplyPending, 0);
+        EXPECT_EQ(Link.PollReplyLength, 0);
+        EXPECT_EQ(Link.PollMissCount, 0);
+        EXPECT_TRUE(script.messageBoxes().empty());
+    }
 }
 
 TEST_F(LinkTest, NoLinkSendsNothingButStillMasks)

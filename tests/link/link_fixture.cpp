@@ -108,6 +108,16 @@ void LinkTest::openLink()
     closes = 0;
 }
 
+void LinkTest::startCase()
+{
+    if (Link.PortOpen != -1)
+        openLink();
+    unit.clearLog();
+    fastclock::clearPauses();
+    script.clear();
+    LinkIndicators = LinkIndicatorState{};
+}
+
 void LinkTest::TearDown()
 {
     Link.PortOpen = -1; // close the port whatever the test left

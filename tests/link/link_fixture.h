@@ -27,6 +27,10 @@ protected:
     // the records of settings and close calls.
     void openLink();
 
+    // Starts one case of a table: the link up again if a case gave it up, the
+    // unit's log, the recorded pauses, the boxes and the indicators cleared.
+    void startCase();
+
     // Error flags the next GetCommError adds to what the port reports.
     static void injectCommErrors(int16_t flags);
     // Every settings record the panel passed to the library.

@@ -54,9 +54,7 @@ TEST_F(LinkTest, VersionQuery)
     };
     for (const VersionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        unit.clearLog();
-        fastclock::clearPauses();
-        script.clear();
+        startCase();
         unit.queueAnswers(130, c.answers);
         if (!c.box.isEmpty())
             script.answer(ui::MessageAnswer::Ok);
@@ -193,19 +191,14 @@ TEST_F(LinkTest, StatusReadTries)
         {"a retry request, then the block", {say("!RT")}, 2, {245}, true},
         {"a partial block is a failed try", {{partial}}, 2, {}, true},
         {"another tag is a failed try", {{wrongTag}}, 2, {}, true},
-        {"a trickle restarts the wait", {trickle(std::string(block.begin(), block.end()), 5)}, 1, {}, true},
+        {"a trickle restarts the wait", {trickle(std::string(block.begin(), block.end()), 10)}, 1, {}, true},
         {"no answer at all", {silent, silent, silent, silent, silent}, 5, {}, false},
         {"retry requests to the end", {say("!RT"), say("!RT"), say("!RT"), say("!RT"), say("!RT")}, 5,
          {245, 245, 245, 245}, false},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (Link.PortOpen != -1)
-            openLink();
-        unit.clearLog();
-        fastclock::clearPauses();
-        script.clear();
-        LinkIndicators = LinkIndicatorState{};
+        startCase();
         Unit.UnitStatusWord = 7;
         Unit.OverloadStatus = 7;
         unit.queueAnswers(232, c.answers);
