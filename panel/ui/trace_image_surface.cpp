@@ -14,7 +14,21 @@ TraceImageSurface::TraceImageSurface(QImage& image) : image_(image)
 
 TraceImageSurface::~TraceImageSurface()
 {
-    finish();
+    if (deviceContext_ != 0 && registration_.releaseSurface != nullptr)
+        registration_.releaseSurface(deviceContext_);
+    deviceContext_ = 0;
+    if (painter_.isActive())
+        painter_.end();
+}
+
+uint32_t TraceImageSurface::attach(SurfaceRegistration registration)
+{
+    if (deviceContext_ != 0 || registration.registerSurface == nullptr)
+        return deviceContext_;
+    registration_ = registration;
+    const VelqSurface table = callbacks();
+    deviceContext_ = registration.registerSurface(&table);
+    return deviceContext_;
 }
 
 VelqSurface TraceImageSurface::callbacks()
@@ -33,8 +47,11 @@ VelqSurface TraceImageSurface::callbacks()
 
 void TraceImageSurface::finish()
 {
-    if (painter_.isActive())
-        painter_.end();
+    if (!painter_.isActive())
+        return;
+    painter_.end();
+    if (onFinished_)
+        onFinished_();
 }
 
 uint32_t TraceImageSurface::createPen(QColor colour)
@@ -95,6 +112,11 @@ void TraceImageSurface::beginPainting()
 {
     if (painter_.isActive())
         return;
+    // The end pixel is saved and put back as a colour value, which only a
+    // 32-bit image takes as it is (an indexed image wants a palette index).
+    if (image_.format() != QImage::Format_RGB32 && image_.format() != QImage::Format_ARGB32
+        && image_.format() != QImage::Format_ARGB32_Premultiplied)
+        image_.convertTo(QImage::Format_RGB32);
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     usePen(colour_);

@@ -15,6 +15,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -22,10 +23,22 @@
 
 namespace ui {
 
+// How a surface becomes a device context of the library: the panel passes the
+// bound VelqRegisterSurface / VelqReleaseSurface, tests the library core's.
+struct SurfaceRegistration {
+    uint32_t (*registerSurface)(const VelqSurface*) = nullptr;
+    int16_t (*releaseSurface)(uint32_t) = nullptr;
+};
+
 class TraceImageSurface {
 public:
-    // The image must outlive the surface; it is painted only during a drawing call.
+    // The image must outlive the surface; it is painted only during a drawing
+    // call. A window drawing on a ui::Picture passes picture.image(), and calls
+    // picture.image() again before each drawing call so the image follows the
+    // widget's size.
     explicit TraceImageSurface(QImage& image);
+    // Releases the device context it registered, so the library never draws
+    // through a surface that is gone.
     ~TraceImageSurface();
     TraceImageSurface(const TraceImageSurface&) = delete;
     TraceImageSurface& operator=(const TraceImageSurface&) = delete;
@@ -33,6 +46,14 @@ public:
     // The call table to register with the library (VelqRegisterSurface); it points
     // at this object, so release the device context before destroying it.
     VelqSurface callbacks();
+
+    // Registers this surface (once) and returns its device context, 0 when the
+    // library refused. The destructor releases it.
+    uint32_t attach(SurfaceRegistration registration);
+    uint32_t deviceContext() const { return deviceContext_; }
+
+    // Runs when a drawing call has finished its picture (e.g. the widget's update()).
+    void setOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
 
     // Ends painting so the image may be shown or changed. Happens by itself when
     // a drawing call deletes its last pen.
@@ -52,6 +73,9 @@ private:
 
     QImage& image_;
     QPainter painter_;
+    SurfaceRegistration registration_;
+    uint32_t deviceContext_ = 0;
+    std::function<void()> onFinished_;
     std::vector<std::pair<uint32_t, QColor>> pens_; // created and not yet deleted
     uint32_t nextPen_ = kDefaultPen + 1;
     uint32_t selected_ = kDefaultPen;

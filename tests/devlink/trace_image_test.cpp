@@ -22,10 +22,8 @@ public:
     Picture(int width, int height) : image(width, height, QImage::Format_RGB32), surface(image)
     {
         image.fill(Qt::black);
-        const VelqSurface callbacks = surface.callbacks();
-        dc = VelqRegisterSurface(&callbacks);
+        dc = surface.attach({VelqRegisterSurface, VelqReleaseSurface});
     }
-    ~Picture() { VelqReleaseSurface(dc); }
 
     std::vector<QPoint> litPixels() const
     {
@@ -72,6 +70,32 @@ TEST(TraceImage, LinesLeaveOutTheirEndPixelAndUseThePensColour)
             const bool onLine = (y == 1 && x >= 1 && x <= 4) || (x == 6 && y >= 4 && y <= 6);
             EXPECT_EQ(image.pixel(x, y), onLine ? 0xFF00FFFFu : kBlackPixel) << x << "," << y;
         }
+}
+
+TEST(TraceImage, SurfaceReleasesItsDeviceContextAndReportsFinishedFrames)
+{
+    uint32_t dc = 0;
+    int finished = 0;
+    {
+        // An 8-bit image is taken to 32 bits before the first line, so the end
+        // pixel can be put back as a colour.
+        QImage image(940, 300, QImage::Format_Indexed8);
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        image.fill(0);
+        ui::TraceImageSurface surface(image);
+        surface.setOnFinished([&] { ++finished; });
+        dc = surface.attach({VelqRegisterSurface, VelqReleaseSurface});
+        ASSERT_NE(dc, 0u);
+        EXPECT_EQ(surface.attach({VelqRegisterSurface, VelqReleaseSurface}), dc); // once only
+        SpectrumDisplay spectrum;
+        randomLevels(spectrum, 3);
+        spectrum.draw(dc, 2, 0.1);
+        spectrum.draw(dc, 2, 0.1);
+        EXPECT_EQ(finished, 2);
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    }
+    // Gone with its surface: the library no longer knows the handle.
+    EXPECT_EQ(VelqReleaseSurface(dc), -1);
 }
 
 TEST(TraceImage, SecondFrameLeavesNoPixelOfTheFirst)
