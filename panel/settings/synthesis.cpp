@@ -275,79 +275,28 @@ void CopyStageSettings(int16_t from, int16_t to)
 {
     auto& S = Settings;
     auto& B = Synthesis;
-    const auto copy = [&](auto& table) { table(to) = table(from); };
-    const auto copyRow = [&](auto& table, int first, int last) {
+    const auto copy = [&](auto&... tables) { ((tables(to) = tables(from)), ...); };
+    const auto copyRows = [&](int first, int last, auto&... tables) {
         for (int i = first; i <= last; ++i)
-            table(to, i) = table(from, i);
+            ((tables(to, i) = tables(from, i)), ...);
     };
-    copy(S.OneChAdaptRate);
-    copy(S.TwoChAdaptRate);
-    copy(S.OneChAdaptMode);
-    copy(S.TwoChAdaptMode);
-    copy(S.OneChPredictionSpan);
-    copy(S.TwoChDelay);
-    copy(S.OneChFilterSize);
-    copy(S.TwoChFilterSize);
-    copy(S.OneChOutput);
-    copy(S.TwoChOutput);
-    copy(S.TwoChDelayChannel);
-    copy(S.OneChAdaptCondition);
-    copy(S.OneChThreshold);
-    copy(S.TwoChAdaptCondition);
-    copy(S.TwoChThreshold);
-    copy(S.LowpassCutoff);
-    copy(S.LowpassSlope);
-    copy(S.LowpassAttenuation);
-    copy(S.HighpassCutoff);
-    copy(S.HighpassSlope);
-    copy(S.HighpassAttenuation);
-    copy(S.BandpassUpperCutoff);
-    copy(S.BandpassLowerCutoff);
-    copy(S.BandpassSlope);
-    copy(S.BandpassAttenuation);
-    copy(S.BandstopUpperCutoff);
-    copy(S.BandstopLowerCutoff);
-    copy(S.BandstopSlope);
-    copy(S.BandstopAttenuation);
-    copy(S.CombDelay);
-    copy(S.CombLimit);
-    copy(S.CombDepth);
-    copy(S.CombHarmonics);
-    copy(S.NotchFrequency);
-    copy(S.NotchWidth);
-    copy(S.NotchDepth);
-    copy(S.SlotFrequency);
-    copy(S.SlotWidth);
-    copy(S.SlotAttenuation);
-    copyRow(S.MultiNotchFrequency, 1, 16);
-    copyRow(S.MultiNotchWidth, 1, 16);
-    copyRow(S.MultiSlotFrequency, 1, 16);
-    copyRow(S.MultiSlotWidth, 1, 16);
-    copy(S.SifLowerLimit);
-    copy(S.SifUpperLimit);
-    copy(S.SifRange);
-    copy(S.SifGain);
-    copy(S.SifOutputShape);
-    copy(S.SifMode);
-    copyRow(S.SifShape, 0, 512);
-    copyRow(S.HiResCurve, 0, 512);
-    copyRow(S.TwentyBandGain, 0, 19);
-    copyRow(S.TriParCenter, 0, 3);
-    copyRow(S.TriParWidth, 0, 3);
-    copyRow(S.TriParBoost, 0, 3);
-    copyRow(S.TriParSubstageIn, 0, 3);
-    copy(S.TriParInputAtten);
-    copy(B.StageChanged);
-    copy(S.StageClearRequest);
-    copy(S.StageFilterIn);
-    copy(S.StageFreeze);
+    copy(S.OneChAdaptRate, S.TwoChAdaptRate, S.OneChAdaptMode, S.TwoChAdaptMode, S.OneChPredictionSpan,
+         S.TwoChDelay, S.OneChFilterSize, S.TwoChFilterSize, S.OneChOutput, S.TwoChOutput, S.TwoChDelayChannel,
+         S.OneChAdaptCondition, S.OneChThreshold, S.TwoChAdaptCondition, S.TwoChThreshold);
+    copy(S.LowpassCutoff, S.LowpassSlope, S.LowpassAttenuation, S.HighpassCutoff, S.HighpassSlope,
+         S.HighpassAttenuation, S.BandpassUpperCutoff, S.BandpassLowerCutoff, S.BandpassSlope, S.BandpassAttenuation,
+         S.BandstopUpperCutoff, S.BandstopLowerCutoff, S.BandstopSlope, S.BandstopAttenuation, S.CombDelay,
+         S.CombLimit, S.CombDepth, S.CombHarmonics, S.NotchFrequency, S.NotchWidth, S.NotchDepth, S.SlotFrequency,
+         S.SlotWidth, S.SlotAttenuation);
+    copyRows(1, 16, S.MultiNotchFrequency, S.MultiNotchWidth, S.MultiSlotFrequency, S.MultiSlotWidth);
+    copy(S.SifLowerLimit, S.SifUpperLimit, S.SifRange, S.SifGain, S.SifOutputShape, S.SifMode);
+    copyRows(0, 512, S.SifShape, S.HiResCurve);
+    copyRows(0, 19, S.TwentyBandGain);
+    copyRows(0, 3, S.TriParCenter, S.TriParWidth, S.TriParBoost, S.TriParSubstageIn);
+    copy(S.TriParInputAtten, B.StageChanged, S.StageClearRequest, S.StageFilterIn, S.StageFreeze);
+    // The right channel's stages take the left input as the 2-CH reference.
     S.TwoChReference(to) = to >= 3 ? 1 : 0;
-    copy(S.LceCompThreshold);
-    copy(S.LceLimitThreshold);
-    copy(S.LceCompRatio);
-    copy(S.LceExpRatio);
-    copy(S.LceAttack);
-    copy(S.LceRelease);
+    copy(S.LceCompThreshold, S.LceLimitThreshold, S.LceCompRatio, S.LceExpRatio, S.LceAttack, S.LceRelease);
 }
 
 void SynthesizeChangedStages()
