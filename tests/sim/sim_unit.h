@@ -8,6 +8,13 @@
 // make it silent, make it ask for a retry, script the answers to one command
 // (wrong, short or trickled replies, silence, a hang-up), hang up, or take over
 // the reply to any packet.
+//
+// It also takes "?LP" data packets (filter taps, synthesis parameters), keeps
+// the taps stored per slot and the parameter blocks it was told to
+// synthesize from, and answers the live-data requests with replies of their
+// full length, once told to: "!EG" (234), "!CV" (91, from the stored taps),
+// "!SY" (159) and "!SB" (160). What it sends never blocks the caller: bytes the line cannot
+// take yet wait until the panel side reads.
 #ifndef TESTS_SIM_SIM_UNIT_H
 #define TESTS_SIM_SIM_UNIT_H
 
@@ -155,6 +162,10 @@ public:
     std::vector<int32_t> storedTaps(int slot) const;
     void setStoredTaps(int slot, const std::vector<int32_t>& taps);
     std::vector<Synthesis> syntheses() const;
+    // Answers the live-data requests 91, 159, 160 and 234 with their data
+    // replies; until then they get "!OK" like any other command (tests of the
+    // command exchange use them as plain commands).
+    void setLiveDataReplies(bool on);
     // What the replies to commands 234 and 159/160 carry.
     void setEqualizerLevels(uint16_t slot9, uint16_t slot10);
     void setSpectrumFrames(const Bytes& blue, const Bytes& yellow);
@@ -219,6 +230,7 @@ private:
     std::map<uint8_t, std::array<uint8_t, 48>> staged_; // last payload of each packet number
     std::map<int, Bytes> storedTaps_;                   // per slot, 8192 samples of 3 bytes
     std::vector<Synthesis> syntheses_;
+    bool liveData_ = false;
     uint16_t equalizerLevels_[2] = {0, 0};
     Bytes blueFrame_ = Bytes(1024, 0);
     Bytes yellowFrame_ = Bytes(1024, 0);
