@@ -65,11 +65,13 @@ int ScrollBar::Value() const
 void ScrollBar::setValue2(int value)
 {
     const int position = toPosition(value);
-    if (position == QScrollBar::value()) {
-        lastValue_ = Value();
+    if (position != QScrollBar::value()) {
+        QScrollBar::setValue(position); // runs positionChanged
         return;
     }
-    QScrollBar::setValue(position); // runs positionChanged: a Change
+    // New ends may leave the position where it was while the value it stands
+    // for moved; that is a change all the same.
+    reportChange();
 }
 
 void ScrollBar::positionChanged()
@@ -79,6 +81,14 @@ void ScrollBar::positionChanged()
             onScroll();
         return;
     }
+    reportChange();
+}
+
+void ScrollBar::reportChange()
+{
+    // New ends move the position of an unchanged value: no change.
+    if (Value() == lastValue_)
+        return;
     lastValue_ = Value();
     if (onChange)
         onChange();

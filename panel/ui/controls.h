@@ -50,6 +50,7 @@ private:
     int toValue(int position) const;
     int toPosition(int value) const;
     void positionChanged();
+    void reportChange();
 
     int min_;
     int max_;

@@ -88,6 +88,11 @@ void Windows::registerWindow(const std::string& name, FormFactory factory)
     factories()[name] = std::move(factory);
 }
 
+void Windows::unregisterWindow(const std::string& name)
+{
+    factories().erase(name);
+}
+
 bool Windows::isRegistered(const std::string& name)
 {
     return factories().count(name) != 0;

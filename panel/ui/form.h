@@ -58,6 +58,9 @@ public:
     // Makes a window known; later issues register theirs.
     static void registerWindow(const std::string& name, FormFactory factory);
     static bool isRegistered(const std::string& name);
+    // Forgets a registration (tests that stood in for a window); a loaded
+    // window of that name stays loaded.
+    static void unregisterWindow(const std::string& name);
 
     // The loaded window, loading it hidden (Form_Load runs) when it is not;
     // nullptr when no window of that name is registered.

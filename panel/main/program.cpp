@@ -1,0 +1,15 @@
+// The control panel's entry point: the splash window's load starts everything,
+// and the main window's unload ends the event loop.
+#include "main/splash.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The main window ends the program itself, after its shut-down steps.
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerPanelWindows();
+    ui::Windows::load(VELQStart::kFormName);
+    return QApplication::exec();
+}

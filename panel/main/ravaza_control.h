@@ -1,0 +1,220 @@
+// The main window. Loading it is the whole start-up of the control panel
+// (factory defaults, working settings, connect); unloading it, by its close box
+// or File > Exit, is the whole shut-down (stop polling, disconnect, save the
+// working settings, end). In between it keeps no state of its own: every
+// caption, check mark, selection and enabled state of its stage, equalizer and
+// processor controls is derived from the settings by ConfigRavazaControl.
+//
+// Controls carry their names and sit where the layout puts them, in twips
+// inside their frame or the client area. Control arrays are indexed as the
+// panel's procedures index them (StageFrame(1..8), BWButton(0..5) ...).
+// Handlers of controls that the connection, poll, DSP-setup, switch and menu
+// modules own are connected by those modules; until then the controls are
+// shown and do nothing.
+#ifndef PANEL_MAIN_RAVAZA_CONTROL_H
+#define PANEL_MAIN_RAVAZA_CONTROL_H
+
+#include "core/tables.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/picture.h"
+
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+// A level meter box. The meters draw their segments in a vertical user scale
+// of ScaleHeight units over the box's inner height (the segments are sized for
+// 3435 units, the inner height of the box as designed).
+class MeterBox : public ui::Picture {
+    Q_OBJECT
+public:
+    explicit MeterBox(QWidget* parent = nullptr) : ui::Picture(parent) {}
+    double ScaleHeight = kDesignScaleHeight;
+
+    static constexpr double kDesignScaleHeight = 3435;
+    static constexpr int kDesignHeight = 3495;  // twips, border included
+};
+
+// The common dialog's file settings (file name and folder the report-to-file
+// commands start from).
+struct CommonDialogState {
+    QString InitDir;
+    QString FileName;
+};
+
+class RavazaControl : public ui::Form {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "RavazaControl";
+
+    RavazaControl();
+    ~RavazaControl() override;
+
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+    // File > Exit: the same as closing the window, asking nothing.
+    void ExitCom_Click();
+
+    // Brings every control in line with the settings after they changed
+    // wholesale, and lets each control window of the present stage and
+    // equalizer types re-read its settings (loaded hidden, unloaded again).
+    void ConfigRavazaControl();
+    // Shows or hides a stage's "Clear" and "Freeze" buttons and shapes its
+    // In/Out button by the stage's filter type. stage is 1..4.
+    void ConfigureFilterStageButtons(const int16_t& stage);
+    // Back to the state without a live display (the analyzer's Close).
+    void RestoreRavazaControl();
+
+    // The first steps of the load, up to the layout: flags cleared, status
+    // code, type names into the combos, the layout. Tests that need the
+    // window's controls without a start-up run only these.
+    void prepareWindow();
+
+    // Outer size of the window in twips, as the layout and the fit to the
+    // screen see it (title bar, menu bar and borders included).
+    QSize outerSizeTwips() const { return outerTwips_; }
+    // Sets the outer size: the client area grows or shrinks with it.
+    void setOuterSizeTwips(const QSize& twips);
+    // Start-up's last placement steps, for a screen of the given size in twips.
+    QPoint centredPositionTwips(const QSize& screenTwips) const;
+    void fitToScreen(const QSize& screenTwips);
+
+    // Menu bar.
+    QMenuBar* MenuBar = nullptr;
+    QMenu* FileCom = nullptr;
+    QAction* NewCom = nullptr;
+    QAction* StoreCom = nullptr;
+    QAction* RecallCom = nullptr;
+    QAction* DescriptCom = nullptr;
+    QAction* ExitCom = nullptr;
+    QMenu* SettingsCom = nullptr;
+    QAction* ConnectCom = nullptr;
+    QAction* DisconnectCom = nullptr;
+    QAction* seperator1 = nullptr;
+    QMenu* LocalConnectSetup = nullptr;
+    QMenu* ComPortCom = nullptr;
+    core::Table<QAction*, 1, 9> ComSelect;
+    QMenu* BaudRateCom = nullptr;
+    core::Table<QAction*, 0, 3> BaudSelect;
+    QAction* DSPChangeCom = nullptr;
+    QAction* seperator3 = nullptr;
+    QAction* PanelEnableCom = nullptr;
+    QMenu* ViewCom = nullptr;
+    core::Table<QAction*, 1, 3> ViewDisplayCom;
+    QMenu* StandAloneCom = nullptr;
+    core::Table<QAction*, 0, 9> MemorySelect;
+    QMenu* ReportGeneratorCom = nullptr;
+    QAction* PrinterPrintCom = nullptr;
+    QAction* FilePrintCom = nullptr;
+    QAction* AppendFilePrintCom = nullptr;
+    QAction* PrintScreenCom = nullptr;
+    QMenu* HelpCom = nullptr;
+    QAction* HelpContentsCom = nullptr;
+    QAction* FastStartCom = nullptr;
+    QAction* HelpPrintScreenCom = nullptr;
+    QAction* AboutCom = nullptr;
+
+    // The client area below the menu bar; every control sits in it.
+    QWidget* Client = nullptr;
+
+    // Input levels.
+    QGroupBox* InputFrame = nullptr;
+    QLabel* LeftInLabel = nullptr;
+    QLabel* RightInLabel = nullptr;
+    QLabel* LRefInLabel = nullptr;
+    QLabel* RRefInLabel = nullptr;
+    MeterBox* Bargraph1 = nullptr;
+    MeterBox* Bargraph2 = nullptr;
+    MeterBox* Bargraph5 = nullptr;
+    MeterBox* Bargraph6 = nullptr;
+    core::Table<QLabel*, 0, 14> LeftBarGraphLabel;
+    core::Table<QLabel*, 0, 14> MiddleBarGraphLabel;
+    core::Table<QLabel*, 0, 14> RightBarGraphLabel;
+    core::Table<QLabel*, 0, 3> GainLabel;
+    core::Table<ui::ScrollBar*, 0, 3> LevelSlider;
+    core::Table<QPushButton*, 0, 3> ZeroLevel;
+    QPushButton* LimiterButton = nullptr;
+    QPushButton* LimiterSetupButton = nullptr;
+    QPushButton* InputHPFButton = nullptr;
+    QPushButton* Command22 = nullptr;
+
+    // DSP setup.
+    QGroupBox* BandwidthFrame = nullptr;
+    ui::OptionGroup BWButton;      // 0..5
+    QGroupBox* ConfigFrame = nullptr;
+    ui::OptionGroup ConfigButton;  // 0..2
+    QGroupBox* DSPStageFrame = nullptr;
+    ui::OptionGroup StageButton;   // 0..7; button i stands for i + 1 filter stages
+    QLabel* OversizeIndicator = nullptr;
+
+    // Filter stages 1..8 (5..8 are never shown) and equalizers 1..2.
+    core::Table<QGroupBox*, 1, 8> StageFrame;
+    core::Table<QComboBox*, 1, 8> FilterCombo;
+    core::Table<QPushButton*, 1, 8> StageSelectButton;
+    core::Table<QPushButton*, 1, 8> StageControlButton;
+    core::Table<QPushButton*, 1, 8> FilterOutButton;
+    core::Table<QPushButton*, 1, 8> FreezeButton;
+    core::Table<QPushButton*, 1, 8> StageClear;
+    core::Table<QGroupBox*, 1, 2> EqFrame;
+    core::Table<QComboBox*, 1, 2> EQCombo;
+    core::Table<QPushButton*, 1, 2> EqualizerSelectButton;
+    core::Table<QPushButton*, 1, 2> EqualizerControlButton;
+    core::Table<QPushButton*, 1, 2> EqInOutButton;
+
+    // Processor and display buttons.
+    QPushButton* FilterClearButton = nullptr;
+    QPushButton* AdaptFreezeButton = nullptr;
+    QPushButton* ProcessBypassButton = nullptr;
+    QPushButton* Command2 = nullptr;  // coefficient display
+    QPushButton* Command1 = nullptr;  // spectrum analyzer
+
+    // Status and identity.
+    ui::Picture* InfoPicture = nullptr;
+    QLabel* InfoLabel = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* LegalNoticeLabel = nullptr;
+
+    // Output levels.
+    QGroupBox* OutputFrame = nullptr;
+    QLabel* LeftOutLabel = nullptr;
+    QLabel* RightOutLabel = nullptr;
+    MeterBox* Bargraph3 = nullptr;
+    MeterBox* Bargraph4 = nullptr;
+    core::Table<QLabel*, 0, 14> OutputBarGraphLabel;
+    QPushButton* OutputHPFButton = nullptr;
+    QPushButton* Command23 = nullptr;
+    QPushButton* AGCButton = nullptr;
+    QPushButton* AGCSetupButton = nullptr;
+
+    // Invisible controls. The connection status code (the status timer's tag)
+    // is kept by the link, see link/link_indicators.h.
+    QTimer* IconTimer = nullptr;      // 250 ms, status picture
+    QTimer* BargraphTimer = nullptr;  // 50 ms, poll step
+    CommonDialogState CMDialog1;
+
+private:
+    void createMenus();
+    void createInputGroup();
+    void createDspSetupGroups();
+    void createStageGroups();
+    void createButtonsAndStatus();
+    void createOutputGroup();
+    void ArrangeMainWindow();
+    void applyOuterSize();
+
+    QSize outerTwips_;
+};
+
+#endif

@@ -1,0 +1,89 @@
+#include "main/splash.h"
+
+#include "link/program_info.h"
+#include "main/program_identity.h"
+#include "main/ravaza_control.h"
+#include "settings/settings.h"
+#include "ui/busy.h"
+#include "ui/geometry.h"
+#include "ui/message_box.h"
+
+#include <QDate>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <optional>
+
+namespace {
+
+constexpr int kClientWidth = 8505;
+constexpr int kClientHeight = 2970;
+
+QLabel* makeLine(QWidget* parent, const char* name, int top, int width, int height)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    ui::placeTwips(*label, 600, top, width, height);
+    return label;
+}
+
+} // namespace
+
+VELQStart::VELQStart() : ui::Form(kFormName)
+{
+    QFont base = font();
+    base.setPixelSize(11);
+    setFont(base);
+    setFixedSize(ui::twipsToPixels(kClientWidth), ui::twipsToPixels(kClientHeight));
+    VersionLabel = makeLine(this, "VersionLabel", 360, 7500, 285);
+    RevDateLabel = makeLine(this, "RevDateLabel", 720, 7500, 285);
+    RevDateLabel->setText(QStringLiteral("Compilation Date:  "));
+    LegalNoticeLabel = makeLine(this, "LegalNoticeLabel", 1080, 7500, 285);
+    MakerLabel = makeLine(this, "MakerLabel", 1440, 7500, 285);
+    MakerLabel->setText(program::makerLine());
+    Label1 = makeLine(this, "Label1", 2040, 6420, 390);
+    Label1->setText(QStringLiteral(
+        "The Ravaza Control software is now in the process of loading into memory.  Please stand by... "));
+}
+
+void VELQStart::Form_Load()
+{
+    Settings.SettingsLoading = -1;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize s = screen->geometry().size();
+        move((s.width() - width()) / 2, (s.height() - height()) / 2);
+    }
+    const QString title = program::title();
+    VersionLabel->setText(title + QStringLiteral(" Ravaza Control Software Version "));
+    setWindowTitle(QStringLiteral("Initializing ") + title);
+    show();
+    VersionLabel->setText(VersionLabel->text() + QString::number(program::versionMajor()) + QLatin1Char('.') +
+                          QString::number(program::versionMinor()));
+    LegalNoticeLabel->setText(program::legalNotice());
+
+    // The date of the program file itself; without the file, today's.
+    QString dateText;
+    if (const std::optional<QDate> date = program::executableDate()) {
+        dateText = program::longDate(*date);
+    } else {
+        ui::messageBox(QStringLiteral("File Not Found"),
+                       QStringLiteral("Executable file not found on disk.  Please click on OK to continue"),
+                       ui::MessageButtons::Ok, ui::MessageIcon::Warning);
+        dateText = program::longDate(QDate::currentDate());
+    }
+    RevDateLabel->setText(RevDateLabel->text() + dateText);
+
+    // The first update run of the unit, at the end of the main window's load,
+    // restores the pointer.
+    ui::setBusyPointer(true);
+
+    RavazaControl& main = ui::Windows::get<RavazaControl>();
+    main.show();
+}
+
+void registerPanelWindows()
+{
+    ui::Windows::ensureRegistered<VELQStart>();
+    ui::Windows::ensureRegistered<RavazaControl>();
+}

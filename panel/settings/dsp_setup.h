@@ -1,0 +1,43 @@
+// The DSP setup: bandwidth, channel configuration and number of filter stages,
+// and what follows from them - the sample frequency, the slider and slot
+// limits, and how the adaptive filters of the stages share the unit's memory.
+//
+// The unit gives the adaptive filters memory blocks of TapBlockSize taps: 4
+// per channel in mono, 2 in stereo, where the right channel mirrors the left.
+// A stage that is not adaptive, or whose adaptive filter fits one block, takes
+// one block; a larger adaptive filter takes more (StageOversize counts the
+// blocks beyond the first, per coefficient slot, in Device).
+#ifndef PANEL_SETTINGS_DSP_SETUP_H
+#define PANEL_SETTINGS_DSP_SETUP_H
+
+#include <cstdint>
+
+struct DspSetupState {
+    int16_t TapBlockSize = 0;   // taps in one memory block: 1024; 752 at bandwidth 4, 480 at 5
+    int16_t MaxFilterTaps = 0;  // length of a non-adaptive stage: 1024; 976 at bandwidth 5
+    int16_t MaxStageCount = 0;  // largest stage count the stage buttons offer
+    // While false, a click on a bandwidth, configuration or stage-count button
+    // of the main window does nothing (the DSP setup selects them itself).
+    bool DspButtonsArmed = false;
+    // The unit's status flag 0x200 as it stood when the DSP setup last ran;
+    // the update run takes the sample-rate code from it.
+    bool UnitFlag200Latched = false;
+};
+
+inline DspSetupState DspSetup;
+
+// Memory blocks the adaptive filters of one channel may use.
+inline constexpr int kMonoBlockBudget = 4;
+inline constexpr int kStereoBlockBudget = 2;
+
+// Makes the DSP setup take effect: normalises the three setup values, derives
+// the limits of the bandwidth, sizes the adaptive filters (checkFit non-zero:
+// fitted into the block budget, with a warning and fewer or smaller stages
+// when they do not fit; zero: every stage back to one block), shows the setup
+// on the main window's buttons, clamps every setting to the new limits, clears
+// the frequency-dependent curves after a bandwidth change made without the fit,
+// sends every setting to the unit, relabels the per-channel controls and
+// rebuilds the main window. Holds the link busy throughout.
+void ApplyDSPSetup(const int16_t& checkFit);
+
+#endif

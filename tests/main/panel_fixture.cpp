@@ -1,0 +1,135 @@
+#include "panel_fixture.h"
+
+#include "link/library.h"
+#include "link/unit_status.h"
+#include "main/connect_hook.h"
+#include "main/main_state.h"
+#include "main/program_identity.h"
+#include "main/splash.h"
+#include "settings/dsp_setup.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+#include "settings/stage_parameters.h"
+#include "settings/update_hook.h"
+#include "ui/busy.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRadioButton>
+
+std::vector<std::string>& eventLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+namespace {
+// Stand-ins registered by the running test, forgotten when it ends.
+std::vector<std::string> standIns;
+} // namespace
+
+void StandInWindow::Form_Load()
+{
+    eventLog().push_back(std::string("load ") + formName() + " stage " + std::to_string(Panel.CurrentStage) +
+                         " eq " + std::to_string(Panel.CurrentEqualizer));
+}
+
+void StandInWindow::Form_Unload(bool& cancel)
+{
+    (void)cancel;
+    eventLog().push_back(std::string("unload ") + formName());
+}
+
+StandInCoefDisplay::StandInCoefDisplay() : ui::Form(kCoefDisplayWindow)
+{
+    for (int i = 0; i <= 7; ++i)
+        options.add(i, new QRadioButton(QStringLiteral("option %1").arg(i), this));
+    options.onClick = [](int i) { eventLog().push_back("CoefDisp option " + std::to_string(i)); };
+}
+
+void StandInCoefDisplay::pressDisplayInit()
+{
+    eventLog().push_back("CoefDisp DisplayInit");
+    options.select(0);
+}
+
+void StandInCoefDisplay::repaintDisplay()
+{
+    eventLog().push_back("CoefDisp repaint");
+}
+
+void StandInAnalyzer::pressMarkerInitButton()
+{
+    eventLog().push_back("SpecDisp MarkerInit");
+}
+
+void PanelTest::SetUp()
+{
+    ASSERT_TRUE(folder_.isValid());
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    ASSERT_TRUE(QDir().mkpath(workFolder()));
+    previousCurrent_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workFolder()));
+    program::setExecutablePathForTests(programFolder() + QStringLiteral("/XEB-III"));
+
+    ui::Windows::resetForTests();
+    eventLog().clear();
+    resetToProgramStart();
+    Device = DeviceValuesModel{};
+    DspSetup = DspSetupState{};
+    Unit = UnitStatusState{};
+    EqualizerViewActive = 0;
+    InitSettings();
+    UpdateDriver = UpdateDriverHooks{};
+    InitComPortHook = nullptr;
+    ui::setBusyPointer(false);
+    useLaidOutMainWindow();
+    registerPanelWindows();
+}
+
+void PanelTest::TearDown()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::Windows::resetForTests();
+    for (const std::string& name : standIns)
+        ui::Windows::unregisterWindow(name);
+    standIns.clear();
+    UpdateDriver = UpdateDriverHooks{};
+    InitComPortHook = nullptr;
+    ApplyDSPSetupHook = nullptr;
+    ui::setBusyPointer(false);
+    velq::restoreLibraryForTests();
+    program::setExecutablePathForTests(QString());
+    QDir::setCurrent(previousCurrent_);
+}
+
+void PanelTest::useLaidOutMainWindow()
+{
+    ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
+}
+
+void PanelTest::useRealMainWindow()
+{
+    ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new RavazaControl; });
+}
+
+void PanelTest::registerStandIns(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        ui::Windows::registerWindow(name, [name] { return new StandInWindow(name); });
+        standIns.emplace_back(name);
+    }
+}
+
+void PanelTest::registerDisplays()
+{
+    ui::Windows::registerWindow(kCoefDisplayWindow, [] { return new StandInCoefDisplay; });
+    ui::Windows::registerWindow(kAnalyzerWindow, [] { return new StandInAnalyzer; });
+    standIns.emplace_back(kCoefDisplayWindow);
+    standIns.emplace_back(kAnalyzerWindow);
+}
+
+StandInCoefDisplay* PanelTest::coefDisplay()
+{
+    return dynamic_cast<StandInCoefDisplay*>(ui::Windows::find(kCoefDisplayWindow));
+}

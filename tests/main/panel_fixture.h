@@ -1,0 +1,87 @@
+// A clean panel for each test: factory settings, no window loaded, nothing
+// installed in the connection and update hooks, message boxes answered by a
+// script, and a temporary current folder. Stand-ins for the windows of later
+// modules (control windows, signal-path dialogs, the two live displays) record
+// what the main window and the DSP setup do to them in one event log.
+#ifndef TESTS_MAIN_PANEL_FIXTURE_H
+#define TESTS_MAIN_PANEL_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include "main/ravaza_control.h"
+#include "settings/channel_labels.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/ui_script.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+// What happened to the stand-in windows and spies, in order.
+std::vector<std::string>& eventLog();
+
+// A control window or dialog of a later module: logs its load (with the stage
+// or equalizer it was loaded for) and its unload.
+class StandInWindow : public ui::Form {
+    Q_OBJECT
+public:
+    explicit StandInWindow(const char* name) : ui::Form(name) {}
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+};
+
+// The coefficient display as the labelling sees it.
+class StandInCoefDisplay : public ui::Form, public CoefDisplayLabelling {
+    Q_OBJECT
+public:
+    StandInCoefDisplay();
+    void pressDisplayInit() override;
+    ui::OptionGroup& FilterSelectControl() override { return options; }
+    void repaintDisplay() override;
+
+    ui::OptionGroup options;
+};
+
+class StandInAnalyzer : public ui::Form, public AnalyzerLabelling {
+    Q_OBJECT
+public:
+    StandInAnalyzer() : ui::Form(kAnalyzerWindow) {}
+    void pressMarkerInitButton() override;
+};
+
+// The main window with its controls laid out, but none of the start-up run.
+class LaidOutMainWindow : public RavazaControl {
+    Q_OBJECT
+public:
+    void Form_Load() override { prepareWindow(); }
+};
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main window: laid out only, or with its whole start-up.
+    static void useLaidOutMainWindow();
+    static void useRealMainWindow();
+    // Registers stand-ins for the named windows.
+    static void registerStandIns(std::initializer_list<const char*> names);
+    static void registerDisplays();
+    static RavazaControl& mainWindow() { return ui::Windows::get<RavazaControl>(); }
+    static StandInCoefDisplay* coefDisplay();
+
+    // A folder standing for the program's own, holding the executable's path.
+    QString programFolder() const { return folder_.path() + QStringLiteral("/bin"); }
+    QString workFolder() const { return folder_.path() + QStringLiteral("/work"); }
+
+    ui::UiScript script;
+
+private:
+    QTemporaryDir folder_;
+    QString previousCurrent_;
+};
+
+#endif
