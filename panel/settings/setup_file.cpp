@@ -11,6 +11,7 @@
 #include <QIODevice>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -418,22 +419,53 @@ const std::vector<SetupItem>& setupItems()
     return items;
 }
 
-QByteArray textItem(const QString& text)
+namespace {
+
+void appendText(QByteArray& out, const QString& text)
 {
     QString stored = withProgramLineBreaks(text);
     stored.replace(u'"', u'\'');
     stored.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return '"' + core::textToBytes(stored) + "\"\r\n";
+    out += '"';
+    out += core::textToBytes(stored);
+    out += "\"\r\n";
+}
+
+void appendInteger(QByteArray& out, int16_t value)
+{
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+    out += "\r\n";
+}
+
+void appendSingle(QByteArray& out, float value)
+{
+    out += core::generalNumber(value, 7).toLatin1();
+    out += "\r\n";
+}
+
+} // namespace
+
+QByteArray textItem(const QString& text)
+{
+    QByteArray out;
+    appendText(out, text);
+    return out;
 }
 
 QByteArray integerItem(int16_t value)
 {
-    return QByteArray::number(value) + "\r\n";
+    QByteArray out;
+    appendInteger(out, value);
+    return out;
 }
 
 QByteArray singleItem(float value)
 {
-    return core::generalNumber(value, 7).toLatin1() + "\r\n";
+    QByteArray out;
+    appendSingle(out, value);
+    return out;
 }
 
 QByteArray setupFileContents(int16_t protect)
@@ -444,35 +476,38 @@ QByteArray setupFileContents(int16_t protect)
     for (const SetupItem& item : setupItems()) {
         switch (item.packing) {
         case ItemPacking::Plain:
-            out += item.form == ItemForm::Single ? singleItem(*item.single) : integerItem(*item.integer);
+            if (item.form == ItemForm::Single)
+                appendSingle(out, *item.single);
+            else
+                appendInteger(out, *item.integer);
             break;
         case ItemPacking::ProductId:
-            out += textItem(QString::fromLatin1(kProductId));
+            appendText(out, QString::fromLatin1(kProductId));
             break;
         case ItemPacking::Description:
-            out += textItem(S.SetupDescriptionText);
+            appendText(out, S.SetupDescriptionText);
             break;
         case ItemPacking::ProtectFlag:
-            out += integerItem(protect);
+            appendInteger(out, protect);
             break;
         case ItemPacking::PortWord:
-            out += integerItem(core::toInt16(S.LocalPortIndex + S.ModemPortIndex * 256 + S.RemoteMode * 4096));
+            appendInteger(out, core::toInt16(S.LocalPortIndex + S.ModemPortIndex * 256 + S.RemoteMode * 4096));
             break;
         case ItemPacking::BaudWord:
-            out += integerItem(core::toInt16(S.LocalBaudIndex + S.ModemBaudIndex * 256));
+            appendInteger(out, core::toInt16(S.LocalBaudIndex + S.ModemBaudIndex * 256));
             break;
         case ItemPacking::PanelWord:
-            out += integerItem(
-                static_cast<int16_t>((S.PanelLevelControlsEnabled & 1) * 256 + (S.PanelHeadphoneEnabled & 1)));
+            appendInteger(out, static_cast<int16_t>((S.PanelLevelControlsEnabled & 1) * 256 +
+                                                    (S.PanelHeadphoneEnabled & 1)));
             break;
         case ItemPacking::PhoneNumber:
-            out += textItem(S.ModemPhoneNumber);
+            appendText(out, S.ModemPhoneNumber);
             break;
         case ItemPacking::ModemInit:
-            out += textItem(S.ModemInit);
+            appendText(out, S.ModemInit);
             break;
         case ItemPacking::EmptyText:
-            out += textItem(QString());
+            appendText(out, QString());
             break;
         }
     }
@@ -524,18 +559,18 @@ bool ItemReader::atEnd()
 
 // The rest of the line, without its CR LF, LF or CR; empty after the end.
 // Longer lines than a number can be keep only their start.
-QByteArray ItemReader::readLine()
+const QByteArray& ItemReader::readLine()
 {
-    QByteArray line;
+    line_.resize(0);
     int c = get();
     while (c >= 0 && !isLineEnd(c)) {
-        if (line.size() <= kMaxNumberLine)
-            line += static_cast<char>(c);
+        if (line_.size() <= kMaxNumberLine)
+            line_ += static_cast<char>(c);
         c = get();
     }
     if (c == '\r' && peek() == '\n')
         ++pos_;
-    return line;
+    return line_;
 }
 
 std::optional<QString> ItemReader::readText()
@@ -544,7 +579,7 @@ std::optional<QString> ItemReader::readText()
         return std::nullopt;
     if (peek() != '"') {
         // Without quotes a text is its whole line, as older readers took it.
-        const QByteArray line = readLine();
+        const QByteArray& line = readLine();
         if (line.size() > kMaxNumberLine)
             return std::nullopt;
         return core::trimBlanks(core::bytesToText(std::string_view(line.constData(), line.size())));
@@ -559,7 +594,7 @@ std::optional<QString> ItemReader::readText()
     if (c < 0)
         return std::nullopt;  // no closing quote before the end of the file
     // Only blanks may follow the closing quote on its line.
-    const QByteArray rest = readLine();
+    const QByteArray& rest = readLine();
     for (char r : rest)
         if (!isBlank(static_cast<unsigned char>(r)))
             return std::nullopt;
@@ -570,7 +605,7 @@ std::optional<double> ItemReader::readNumber()
 {
     if (atEnd())
         return std::nullopt;
-    const QByteArray line = readLine();
+    const QByteArray& line = readLine();
     if (line.size() > kMaxNumberLine)
         return std::nullopt;
     return core::parseNumber(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));

@@ -162,11 +162,12 @@ private:
     int peek();
     int get();
     bool fill();
-    QByteArray readLine();
+    const QByteArray& readLine();
 
     QIODevice& in_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
+    QByteArray line_;
     bool failed_ = false;
 };
 

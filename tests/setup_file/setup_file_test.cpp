@@ -701,6 +701,8 @@ TEST_F(SetupFile, AMissingOrEmptyFileChangesNothing)
     const QByteArray before = stored();
     S.AnalyzerRunFlag = 0;
     ReadSetupFile(path("KYVODATA.SET"), 1);
+    // A folder of that name cannot be read as a file either.
+    ReadSetupFile(dir.path(), 1);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(S.AnalyzerRunFlag, 0);
     EXPECT_TRUE(captions.empty());
