@@ -7,9 +7,7 @@
 #include "link/program_info.h"
 #include "link/unit_status.h"
 #include "main/connect_hook.h"
-#include "main/connection.h"
 #include "main/main_state.h"
-#include "main/poll_step.h"
 #include "main/program_identity.h"
 #include "main/type_tables.h"
 #include "settings/clamp.h"
@@ -210,8 +208,6 @@ RavazaControl::RavazaControl() : ui::Form(kFormName), outerTwips_(kOuterWidth, k
     BargraphTimer = new QTimer(this);
     BargraphTimer->setObjectName(QStringLiteral("BargraphTimer"));
     BargraphTimer->setInterval(50);
-    connectConnectionControls(*this);
-    connectPollStep(*this);
 
     applyOuterSize();
 }
