@@ -72,6 +72,24 @@ std::array<StageTable, 7> adaptiveStageTables(SettingsModel& S)
     }};
 }
 
+// The multiple notch and multiple slot lists, in file order.
+struct ListTable {
+    const char* name;
+    IntegerTable2<1, 4, 1, 16>* table;
+};
+
+std::array<ListTable, 4> listTables(SettingsModel& S)
+{
+#define XEB_LIST_TABLE(setting) ListTable{#setting, &S.setting}
+    return {{
+        XEB_LIST_TABLE(MultiNotchFrequency),
+        XEB_LIST_TABLE(MultiNotchWidth),
+        XEB_LIST_TABLE(MultiSlotFrequency),
+        XEB_LIST_TABLE(MultiSlotWidth),
+    }};
+#undef XEB_LIST_TABLE
+}
+
 #undef XEB_STAGE_TABLE
 
 class TableBuilder {
@@ -242,15 +260,13 @@ std::vector<SetupItem> buildItems()
     b.block(11, Applied);
     b.stageTables(classic);
 
-    // Entries 1..12 of the lists here, 13..16 in blocks 22..25.
-    b.block(12, Applied);
-    b.integers(XEB_NAMED(MultiNotchFrequency), 1, 4, 1, 12);
-    b.block(13, Applied);
-    b.integers(XEB_NAMED(MultiNotchWidth), 1, 4, 1, 12);
-    b.block(14, Applied);
-    b.integers(XEB_NAMED(MultiSlotFrequency), 1, 4, 1, 12);
-    b.block(15, Applied);
-    b.integers(XEB_NAMED(MultiSlotWidth), 1, 4, 1, 12);
+    // The four lists keep entries 1..12 in blocks 12..15 and entries 13..16
+    // in blocks 22..25, one block per list.
+    const std::array<ListTable, 4> lists = listTables(S);
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        b.block(12 + static_cast<int>(k), Applied);
+        b.integers(lists[k].name, *lists[k].table, 1, 4, 1, 12);
+    }
 
     b.block(16, Applied);
     b.integers(XEB_NAMED(GraphicGains), 9, 10, 0, 19);
@@ -266,14 +282,10 @@ std::vector<SetupItem> buildItems()
     b.block(21, Applied);
     b.stageTables(adaptive);
 
-    b.block(22, Applied);
-    b.integers(XEB_NAMED(MultiNotchFrequency), 1, 4, 13, 16);
-    b.block(23, Applied);
-    b.integers(XEB_NAMED(MultiNotchWidth), 1, 4, 13, 16);
-    b.block(24, Applied);
-    b.integers(XEB_NAMED(MultiSlotFrequency), 1, 4, 13, 16);
-    b.block(25, Applied);
-    b.integers(XEB_NAMED(MultiSlotWidth), 1, 4, 13, 16);
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        b.block(22 + static_cast<int>(k), Applied);
+        b.integers(lists[k].name, *lists[k].table, 1, 4, 13, 16);
+    }
 
     // Every setting of each stage once more, stage after stage.
     b.block(26, Discarded);
@@ -282,10 +294,8 @@ std::vector<SetupItem> buildItems()
         b.integer(XEB_NAMED(StageFilterIn)(stage), stage);
         for (const StageTable& t : classic)
             b.integer(t.name, (*t.table)(stage), stage);
-        b.integers(XEB_NAMED(MultiNotchFrequency), stage, stage, 1, 16);
-        b.integers(XEB_NAMED(MultiNotchWidth), stage, stage, 1, 16);
-        b.integers(XEB_NAMED(MultiSlotFrequency), stage, stage, 1, 16);
-        b.integers(XEB_NAMED(MultiSlotWidth), stage, stage, 1, 16);
+        for (const ListTable& list : lists)
+            b.integers(list.name, *list.table, stage, stage, 1, 16);
         b.integer(XEB_NAMED(SifMode)(stage), stage);
         b.singles(XEB_NAMED(SifShape), stage, stage, 0, 512);
         b.singles(XEB_NAMED(HiResCurve), stage, stage, 0, 512);

@@ -8,24 +8,9 @@
 #include <filesystem>
 
 #include "core/safe_file.h"
-#include "file_limit.h"
+#include "test_files.h"
 
 namespace {
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 class SafeFile : public ::testing::Test {
 protected:

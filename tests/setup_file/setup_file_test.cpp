@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "file_limit.h"
+#include "test_files.h"
 #include "link/program_info.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
@@ -33,21 +33,6 @@ SettingsModel& S = Settings;
 const SetupItem& item(int number)
 {
     return setupfile::setupItems().at(static_cast<std::size_t>(number - 1));
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // The lines of a file written by the writer, without their CR LF.
