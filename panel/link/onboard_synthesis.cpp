@@ -1,0 +1,143 @@
+#include "link/onboard_synthesis.h"
+
+#include "core/numbers.h"
+#include "link/download.h"
+#include "link/exchange.h"
+#include "link/library.h"
+#include "link/link_indicators.h"
+#include "link/packets.h"
+#include "link/parameter_block.h"
+#include "link/program_info.h"
+#include "link/transfer.h"
+#include "link/transfer_messages.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+#include "settings/stage_parameters.h"
+#include "settings/synthesis.h"
+#include "ui/busy.h"
+#include "ui/error_trap.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+protocol::ParameterBlock parameterBlockOf(int16_t slot)
+{
+    switch (Device.DevSlotType(slot)) {
+    case protocol::kGraphicSynthesis: {
+        std::array<int16_t, 20> attenuations{};
+        for (int b = 0; b < 20; ++b)
+            attenuations[static_cast<size_t>(b)] = Settings.GraphicGains(slot, b);
+        return protocol::graphicBlock(attenuations);
+    }
+    case protocol::kParametricSynthesis: {
+        std::array<protocol::ParametricSubstage, 4> substages{};
+        for (int k = 0; k < 4; ++k)
+            substages[static_cast<size_t>(k)] = {Settings.DualParCenter(slot, k), Settings.DualParWidth(slot, k),
+                                                 Settings.DualParBoost(slot, k), Settings.DualParSubstageIn(slot, k)};
+        return protocol::parametricBlock(Settings.DualParInputAtten(slot), substages);
+    }
+    case protocol::kCompressorExpanderSynthesis: {
+        protocol::CompressorExpander c;
+        c.maxFrequency = Settings.MaxFrequency;
+        c.attack = Settings.LceEqAttack(slot);
+        c.release = Settings.LceEqRelease(slot);
+        c.limitThreshold = Settings.LceEqLimitThreshold(slot);
+        c.compThreshold = Settings.LceEqCompThreshold(slot);
+        c.compRatio = Settings.LceEqCompRatio(slot);
+        c.expRatio = Settings.LceEqExpRatio(slot);
+        return protocol::compressorExpanderBlock(c);
+    }
+    default:
+        return protocol::classicBlock({Device.DevSlotParam1(slot), Device.DevSlotParam2(slot),
+                                       Device.DevSlotParam3(slot), Device.DevSlotParam4(slot)});
+    }
+}
+
+std::string_view viewOf(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
+
+void giveUp()
+{
+    transfer::giveUpLink(linkmessages::synthesisFailed(program::title(), exchange::portName()));
+}
+
+// A command 192 that is not accepted is never resent alone: every attempt
+// sends both parameter packets again first.
+void synthesizeWithAttempts(int16_t slot, const protocol::ParameterBlock& block)
+{
+    const protocol::CommandPacket command = protocol::buildCommandPacket(
+        protocol::kSynthesizeCommand, protocol::synthesizeCommandValue(slot, Device.DevSlotType(slot)));
+    for (int attempts = 5; attempts > 0;) {
+        for (uint8_t number = 0; number < 2; ++number)
+            if (transfer::exchangeDataPacket(protocol::parameterPacket(block, number)) == transfer::Outcome::GaveUp)
+                giveUp();
+        if (Link.PortOpen != -1)
+            return;
+        const QByteArray reply = transfer::sendOnce(command);
+        if (protocol::isAcknowledge(viewOf(reply)))
+            return;
+        --attempts;
+        if (attempts == 0) {
+            giveUp();
+        } else if (protocol::asksForRetry(viewOf(reply))) {
+            velq::lib().WaitHundredths(245);
+            exchange::clearQueues();
+        }
+    }
+}
+
+float pointGain(float dB)
+{
+    if (!(dB <= 0.0f))
+        dB = 0.0f;
+    return static_cast<float>(std::pow(10.0, static_cast<double>(dB) / 20.0));
+}
+
+} // namespace
+
+void SynthesizeOnboard(int16_t& slot)
+{
+    ui::LinkBusy busy;
+    ui::ErrorTrap trap(QStringLiteral("SynthesizeOnboard"));
+    protocol::ParameterBlock block{};
+    trap.run([&] { block = parameterBlockOf(slot); });
+    trap.run([] { exchange::discardPendingPollReply(); });
+    trap.run([&] { synthesizeWithAttempts(slot, block); });
+}
+
+void UpdateChannelEqualizer(int16_t& equalizer, int16_t& equalizerType)
+{
+    int16_t slot = static_cast<int16_t>(equalizer + 8);
+    switch (equalizerType) {
+    case 1: {
+        for (int i = 0; i <= 114; ++i)
+            Synthesis.SynthesisBuffer(0, i) = pointGain(Settings.SpectralGraphicCurve(equalizer, i));
+        for (int i = 115; i <= 128; ++i)
+            Synthesis.SynthesisBuffer(0, i) = 0;
+        // 246 taps, designed at 256 points; the design's result is not needed.
+        const auto length = core::toInt16(core::wholePart(Device.SlotLength(slot)));
+        velq::lib().CalculateIFFT(length, 1, &Synthesis.SynthesisBuffer(0, 0));
+        for (int i = 0; i <= 255; ++i)
+            Synthesis.CoefficientTable(slot, i) = Synthesis.SynthesisBuffer(0, i);
+        int16_t taps = 256;
+        DonwloadCoeff(slot, taps);
+        break;
+    }
+    case 2:
+        Device.DevSlotType(slot) = protocol::kParametricSynthesis;
+        SynthesizeOnboard(slot);
+        break;
+    case 3:
+        Device.DevSlotType(slot) = protocol::kCompressorExpanderSynthesis;
+        SynthesizeOnboard(slot);
+        break;
+    default:
+        Device.DevSlotType(slot) = protocol::kGraphicSynthesis;
+        SynthesizeOnboard(slot);
+        break;
+    }
+}
