@@ -2,6 +2,7 @@
 // commands it puts on the line, retries and failure, and taps that come back
 // through the coefficient poll as they went out.
 #include "link_fixture.h"
+#include "traffic_log.h"
 
 #include "fast_clock.h"
 #include "link/data_packets.h"
@@ -33,31 +34,7 @@ protected:
                 Synthesis.CoefficientTable(slot, i) = static_cast<float>(1.2 * std::sin(0.37 * i + slot));
     }
 
-    // What the unit received, one entry per packet: "LP<n>" for a data
-    // packet, "90:<value in hex>" for a command.
-    std::vector<std::string> trafficLog() const
-    {
-        std::vector<std::string> log;
-        for (const sim::Received& r : unit.traffic()) {
-            EXPECT_TRUE(r.isData ? r.data.checksumOk : r.command.checksumOk);
-            if (r.isData) {
-                log.push_back("LP" + std::to_string(r.data.number));
-            } else {
-                char text[16];
-                std::snprintf(text, sizeof text, "%d:%04X", r.command.command, r.command.value);
-                log.push_back(text);
-            }
-        }
-        return log;
-    }
-
-    static std::vector<std::string> packets(int count)
-    {
-        std::vector<std::string> log;
-        for (int n = 0; n < count; ++n)
-            log.push_back("LP" + std::to_string(n));
-        return log;
-    }
+    static std::vector<std::string> packets(int count) { return dataPacketNames(0, count); }
 
     static std::vector<std::string> then(std::vector<std::string> log, const std::vector<std::string>& more)
     {
@@ -100,7 +77,7 @@ TEST_F(DownloadTest, PacketsThenOneStoreCommandPerBlockAndTheLinkedTwin)
         startCase();
         Settings.ChannelConfiguration = c.configuration;
         download(c.slot, c.taps);
-        EXPECT_EQ(trafficLog(), c.traffic);
+        EXPECT_EQ(trafficLog(unit), c.traffic);
         EXPECT_TRUE(script.messageBoxes().empty());
         EXPECT_TRUE(fastclock::pauses().empty());
     }
@@ -127,10 +104,10 @@ TEST_F(DownloadTest, RetryRequestsOnAPacketPauseAndGoOn)
     download(1, 1024);
     std::vector<std::string> expected = packets(8);
     expected.insert(expected.end(), {"LP7", "LP7"});
-    for (int n = 8; n < 64; ++n)
-        expected.push_back("LP" + std::to_string(n));
+    const std::vector<std::string> rest = dataPacketNames(8, 64);
+    expected.insert(expected.end(), rest.begin(), rest.end());
     expected.insert(expected.end(), {"90:0000", "90:0001", "90:0002", "90:0003"});
-    EXPECT_EQ(trafficLog(), expected);
+    EXPECT_EQ(trafficLog(unit), expected);
     // A data packet waits 2.35 s after a retry request (a command 2.45 s).
     EXPECT_EQ(fastclock::pauses(), (std::vector<int16_t>{235, 235}));
     EXPECT_TRUE(script.messageBoxes().empty());
@@ -144,7 +121,7 @@ TEST_F(DownloadTest, FifthFailureOfAPacketEndsTheLinkAndSendsNothingMore)
     download(3, 1024);
     std::vector<std::string> expected = packets(12);
     expected.insert(expected.end(), 5, "LP12");
-    EXPECT_EQ(trafficLog(), expected);
+    EXPECT_EQ(trafficLog(unit), expected);
     EXPECT_EQ(fastclock::pauses(), std::vector<int16_t>{235}) << "the last retry request costs no pause";
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_EQ(script.messageBoxes()[0],

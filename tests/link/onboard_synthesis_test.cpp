@@ -2,6 +2,7 @@
 // unit: the parameter block it records, the command that names slot and type,
 // the attempts, and the Spectral Graphic download.
 #include "link_fixture.h"
+#include "traffic_log.h"
 
 #include "fast_clock.h"
 #include "link/data_packets.h"
@@ -28,22 +29,6 @@ protected:
         LinkTest::SetUp();
         resetStageComputation();
         Settings.MaxFrequency = 16172; // the DSP setup's value at 16 kHz
-    }
-
-    std::vector<std::string> trafficLog() const
-    {
-        std::vector<std::string> log;
-        for (const sim::Received& r : unit.traffic()) {
-            EXPECT_TRUE(r.isData ? r.data.checksumOk : r.command.checksumOk);
-            if (r.isData) {
-                log.push_back("LP" + std::to_string(r.data.number));
-            } else {
-                char text[16];
-                std::snprintf(text, sizeof text, "%d:%04X", r.command.command, r.command.value);
-                log.push_back(text);
-            }
-        }
-        return log;
     }
 
     static void synthesize(int16_t slot)
@@ -82,7 +67,7 @@ TEST_F(SynthesisTest, LowpassSlotSendsItsFourWordsThenCommand192)
     Device.DevSlotParam3(3) = 24;
     Device.DevSlotParam4(3) = 10362;
     synthesize(3);
-    EXPECT_EQ(trafficLog(), (std::vector<std::string>{"LP0", "LP1", "192:2001"}));
+    EXPECT_EQ(trafficLog(unit), (std::vector<std::string>{"LP0", "LP1", "192:2001"}));
     const std::vector<sim::DataPacket> sent = unit.dataPackets();
     Bytes payload0{0xE8, 0x03, 0x00, 0x00, 0x18, 0x00, 0x7A, 0x28};
     payload0.resize(48, 0x00);
@@ -142,7 +127,7 @@ TEST_F(SynthesisTest, BlockIsReadFromTheSlotsOwnTables)
         startCase();
         Device.DevSlotType(4) = c.type;
         synthesize(4);
-        EXPECT_EQ(trafficLog(), (std::vector<std::string>{"LP0", "LP1", c.command}));
+        EXPECT_EQ(trafficLog(unit), (std::vector<std::string>{"LP0", "LP1", c.command}));
         ASSERT_EQ(unit.syntheses().size(), 1u);
         EXPECT_EQ(unit.syntheses()[0].block, c.block);
     }
@@ -180,7 +165,7 @@ TEST_F(SynthesisTest, AttemptsResendBothPacketsBeforeTheCommand)
         if (!c.linkUp)
             script.answer(ui::MessageAnswer::Ok);
         synthesize(2);
-        EXPECT_EQ(trafficLog(), c.traffic);
+        EXPECT_EQ(trafficLog(unit), c.traffic);
         EXPECT_EQ(fastclock::pauses(), c.pauses);
         EXPECT_EQ(Link.PortOpen, c.linkUp ? -1 : 0);
         if (c.linkUp) {
@@ -214,7 +199,7 @@ TEST_F(SynthesisTest, EqualizerTypesChooseTheSynthesisType)
         startCase();
         updateEqualizer(c.equalizer, c.type);
         EXPECT_EQ(Device.DevSlotType(c.equalizer + 8), c.slotType);
-        EXPECT_EQ(trafficLog(), (std::vector<std::string>{"LP0", "LP1", c.command}));
+        EXPECT_EQ(trafficLog(unit), (std::vector<std::string>{"LP0", "LP1", c.command}));
     }
 }
 
@@ -262,11 +247,10 @@ TEST_F(SpectralGraphicTest, CurveIsDesignedIntoTapsAndDownloaded)
         EXPECT_EQ(Device.DevSlotType(c.slot), 3) << "the slot type stays";
         std::vector<std::string> expected;
         if (!c.stores.empty()) {
-            for (int n = 0; n < 16; ++n)
-                expected.push_back("LP" + std::to_string(n));
+            expected = dataPacketNames(0, 16);
             expected.insert(expected.end(), c.stores.begin(), c.stores.end());
         }
-        EXPECT_EQ(trafficLog(), expected);
+        EXPECT_EQ(trafficLog(unit), expected);
         // The taps are computed whether or not they are sent.
         const std::vector<float> t = taps(c.slot);
         EXPECT_GT(*std::max_element(t.begin(), t.end()), 0.1f);
