@@ -363,6 +363,26 @@ TEST_F(UpdateTest, AfterAResetTheSpectralInverseBitGoesOutInTheFirstStageFlags)
     EXPECT_LT(positionsOf(74).front(), positionsOf(90).front());
 }
 
+TEST_F(UpdateTest, SpectralGraphicEqualizerIsDownloadedAfterItsSlotIsRebuilt)
+{
+    settle();
+    // Equalizer 1 was a 20-band graphic; its slot still has that synthesis
+    // type when it becomes a spectral graphic.
+    Settings.EqualizerType(1) = 1;
+    UpdateProcessor(1);
+
+    const std::vector<size_t> graphic = positionsOf(192, 0x8008);
+    const std::vector<size_t> stores = positionsOf(90);
+    ASSERT_EQ(graphic.size(), 1u) << describe();
+    ASSERT_EQ(stores.size(), 1u) << describe();
+    EXPECT_EQ(sends()[stores.front()].value, 0x8000);
+    EXPECT_LT(graphic.front(), stores.front());
+    // 256 taps: packets 0..15 right before the store.
+    const std::vector<Send> all = sends();
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(all[stores.front() - 16 + static_cast<size_t>(n)], packet(n));
+}
+
 TEST_F(UpdateTest, LinkFailingInTheMiddleEndsTheTrafficWithOneBox)
 {
     settle();
