@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <stdexcept>
 
 namespace core {
@@ -118,9 +120,9 @@ QString formatWithPrecision(double value, int significantDigits, std::string_vie
     const long keep = static_cast<long>(d.exponent) + 1 + p.decimals;
     std::string k;
     if (keep < 0) {
-        k = "0";
+        k.assign(1, '0');
     } else if (keep == 0) {
-        k = d.digits[0] >= '5' ? "1" : "0";
+        k.assign(1, d.digits[0] >= '5' ? '1' : '0');
     } else if (keep >= static_cast<long>(d.digits.size())) {
         k = d.digits + std::string(static_cast<std::size_t>(keep) - d.digits.size(), '0');
     } else {
@@ -299,6 +301,15 @@ std::optional<double> parseNumber(QStringView text)
         ascii.push_back(static_cast<char>(c.unicode()));
     }
     return parseNumber(std::string_view(ascii));
+}
+
+float toSingle(double value)
+{
+    // Converting a double beyond the single range is undefined, not an
+    // infinity: every such store goes through here.
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw OverflowError(std::to_string(value) + " does not fit a single-precision number");
+    return static_cast<float>(value);
 }
 
 } // namespace core

@@ -45,7 +45,8 @@
 //                       ("1E-05"). Nothing else: no decimal comma, no digit
 //                       grouping, no hex, no "nan" or "inf", no trailing text.
 //                       A value beyond the range of a double is refused too,
-//                       so every accepted value is finite.
+//                       so every accepted value is finite; so is one too small
+//                       to tell from zero ("1e-400").
 //
 // Formatting a value that is not finite throws core::OverflowError.
 #ifndef PANEL_CORE_NUMBERS_H
@@ -70,6 +71,9 @@ double roundHalfEven(double value);
 
 int16_t toInt16(double value);
 int32_t toInt32(double value);
+// A real value stored as single precision; overflow (or a non-finite value) is
+// an error, as for the integer conversions.
+float toSingle(double value);
 
 namespace detail {
 [[noreturn]] void throwOverflow(long long value, const char* width);
@@ -107,6 +111,12 @@ QString formatNumber(F value, std::string_view pattern)
 }
 
 QString generalNumber(double value, int significantDigits = 15);
+// A single-precision value is written at its own precision (0.1f gives "0.1").
+template <std::same_as<float> F>
+QString generalNumber(F value, int significantDigits = 7)
+{
+    return generalNumber(static_cast<double>(value), significantDigits);
+}
 
 template <std::integral I>
 QString plainNumber(I value)
@@ -115,6 +125,11 @@ QString plainNumber(I value)
     return (v < 0 ? QString() : QStringLiteral(" ")) + QString::number(v);
 }
 QString plainNumber(double value, int significantDigits = 15);
+template <std::same_as<float> F>
+QString plainNumber(F value, int significantDigits = 7)
+{
+    return plainNumber(static_cast<double>(value), significantDigits);
+}
 
 std::optional<double> parseNumber(std::string_view text);
 std::optional<double> parseNumber(QStringView text);

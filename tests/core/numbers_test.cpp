@@ -193,6 +193,18 @@ TEST(Format, PlainNumbersCarryABlankWhereTheSignWouldBe)
     EXPECT_EQ(core::plainNumber(36000.0f, 7), " 36000");
     EXPECT_EQ(core::plainNumber(-0.0), " 0");
     EXPECT_EQ(QStringLiteral("Filter ") + core::plainNumber(1), "Filter  1");
+    // Single-precision values are written at their own precision.
+    EXPECT_EQ(core::plainNumber(0.1f), " 0.1");
+    EXPECT_EQ(core::generalNumber(0.1f), "0.1");
+    EXPECT_EQ(core::plainNumber(-2.3f), "-2.3");
+}
+
+TEST(Convert, ToSingleRefusesWhatASingleCannotHold)
+{
+    EXPECT_EQ(core::toSingle(0.5), 0.5f);
+    EXPECT_EQ(core::toSingle(-3.0e38), -3.0e38f);
+    for (double bad : {1e39, -1e39, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(core::toSingle(bad), core::OverflowError) << bad;
 }
 
 struct ParseCase {

@@ -101,7 +101,14 @@ TEST(RealBoxes, ShowTitleTextIconButtonsAndDefaultAndReturnTheChoice)
     bool plain = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (box == nullptr) {
+            // Fail, but never leave a box open that nobody will answer.
+            ADD_FAILURE() << "no message box shown";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* open = qobject_cast<QMessageBox*>(w))
+                    open->done(0);
+            return;
+        }
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
