@@ -50,20 +50,24 @@ std::optional<float> parseVersion(const QByteArray& text)
     return value;
 }
 
+std::optional<float> headerVersion(const QByteArray& header, int16_t product)
+{
+    // Bytes, compared letter by letter without regard to case: the header is
+    // never decoded as text.
+    const QByteArray text = header.left(kHeaderLength);
+    const HeaderLayout layout = headerLayout(product);
+    if (!text.toLower().contains(layout.identification))
+        return std::nullopt;
+    return parseVersion(text.mid(layout.versionStart, kVersionLength));
+}
+
 bool ValidateFirmwareFile(UpdaterSettings& settings)
 {
     QFile file(settings.FilePath);
     if (settings.FilePath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
 
-    // Bytes, compared letter by letter without regard to case: the header is
-    // never decoded as text.
-    const QByteArray header = file.read(kHeaderLength);
-    const HeaderLayout layout = headerLayout(settings.Product);
-    if (!header.toLower().contains(layout.identification))
-        return false;
-
-    const std::optional<float> version = parseVersion(header.mid(layout.versionStart, kVersionLength));
+    const std::optional<float> version = headerVersion(file.read(kHeaderLength), settings.Product);
     if (!version)
         return false;
     settings.FileVersion = *version;

@@ -26,6 +26,10 @@ bool ValidateFirmwareFile(UpdaterSettings& settings);
 // A decimal number with a point ("3.31", " 3.3"), blanks around it allowed.
 std::optional<float> parseVersion(const QByteArray& text);
 
+// The version a file's first 40 bytes give for the product: they must name the
+// product (in any letter case) and hold a number at the product's fixed place.
+std::optional<float> headerVersion(const QByteArray& header, int16_t product);
+
 } // namespace romwright
 
 #endif

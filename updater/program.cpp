@@ -1,6 +1,7 @@
 // Romwright: the firmware updater's entry point.
 #include "dialogs.h"
 #include "firmware.h"
+#include "procedures.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     romwright::QtDialogs dialogs;
     romwright::Firmware firmware(dialogs);
+    romwright::installProcedures(firmware);
     firmware.Main();
     return QApplication::exec();
 }

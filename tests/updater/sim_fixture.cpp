@@ -1,0 +1,114 @@
+#include "sim_fixture.h"
+
+#include "firmware_file.h"
+#include "procedures.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace testing_support {
+
+LabelTrail::LabelTrail(QLabel* label)
+    : label_(label)
+{
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+    timer_.start();
+    look();
+}
+
+void LabelTrail::look()
+{
+    if (label_ && (texts_.isEmpty() || texts_.back() != label_->text()))
+        texts_.append(label_->text());
+}
+
+When::When(std::function<bool()> condition, std::function<void()> action)
+{
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this, condition = std::move(condition), action = std::move(action)] {
+        if (condition()) {
+            timer_.stop();
+            action();
+        }
+    });
+    timer_.start();
+}
+
+UpdaterOnSim::UpdaterOnSim(std::chrono::milliseconds tick)
+    : tick(tick)
+    , firmware(dialogs, tick)
+    , unit(tick)
+    , com1(1, unit.devicePath())
+{
+}
+
+void UpdaterOnSim::SetUp()
+{
+    ASSERT_TRUE(folder.isValid());
+    romwright::installProcedures(firmware);
+    firmware.Main();
+}
+
+std::string UpdaterOnSim::currentName() const
+{
+    return current() != nullptr ? current()->objectName().toStdString() : std::string("(no page)");
+}
+
+QString UpdaterOnSim::labelText(const char* name) const
+{
+    const QLabel* label = find<QLabel>(name);
+    return label != nullptr ? label->text() : QStringLiteral("(no label)");
+}
+
+void UpdaterOnSim::press(const char* name)
+{
+    QPushButton* pressed = button(name);
+    ASSERT_NE(pressed, nullptr) << name << " on " << currentName();
+    ASSERT_TRUE(pressed->isEnabled()) << name << " on " << currentName();
+    pressed->click();
+}
+
+QString UpdaterOnSim::firmwareFile(int16_t product, const char* version, int leadIn, const char* name)
+{
+    const QByteArray header = QByteArray(product == 1 ? "VELQ Firmware Version " : "KYVO2 Firmware Version ") + version;
+    return writeFirmwareFile(folder.path(), QString::fromLatin1(name), romwright::kImageLength + leadIn, header);
+}
+
+sim::Bytes UpdaterOnSim::imageOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the test firmware file");
+    const QByteArray image = file.readAll().right(romwright::kImageLength);
+    return sim::Bytes(image.begin(), image.end());
+}
+
+romwright::CheckFirmwareVersion& UpdaterOnSim::openVersionPage(int16_t product, int32_t baud, const char* fileVersion)
+{
+    romwright::UpdaterSettings& settings = firmware.settings;
+    settings.Product = product;
+    settings.Port = 1;
+    settings.Baud = baud;
+    settings.FilePath = firmwareFile(product, fileVersion);
+    if (!romwright::ValidateFirmwareFile(settings))
+        throw std::runtime_error("the test firmware file does not pass the check");
+    firmware.WizardStep = 5;
+    return dynamic_cast<romwright::CheckFirmwareVersion&>(*firmware.showPage(romwright::PageId::CheckFirmwareVersion));
+}
+
+romwright::DownloadFirmware& UpdaterOnSim::openDownloadPage(int16_t product, const QString& file)
+{
+    romwright::UpdaterSettings& settings = firmware.settings;
+    settings.Product = product;
+    settings.Port = 1;
+    settings.FilePath = file;
+    if (!romwright::ValidateFirmwareFile(settings))
+        throw std::runtime_error("the test firmware file does not pass the check");
+    unit.setMode(sim::SimBootLoader::Mode::Boot);
+    firmware.WizardStep = 9;
+    return dynamic_cast<romwright::DownloadFirmware&>(*firmware.showPage(romwright::PageId::DownloadFirmware));
+}
+
+} // namespace testing_support

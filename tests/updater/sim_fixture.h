@@ -1,0 +1,94 @@
+// The updater with its real procedures installed, headless, against the
+// simulated unit on a pseudo-terminal that COM1 points at. Time runs on a
+// short tick, the same for the updater's time base and for the unit.
+#ifndef TESTS_UPDATER_SIM_FIXTURE_H
+#define TESTS_UPDATER_SIM_FIXTURE_H
+
+#include "firmware.h"
+#include "pages.h"
+#include "sim_boot_loader.h"
+#include "support.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+// Notes every text a label shows while the updater runs (looked at every
+// millisecond while the event loop runs).
+class LabelTrail {
+public:
+    explicit LabelTrail(QLabel* label);
+    const QStringList& texts() const { return texts_; }
+    bool saw(const QString& text) const { return texts_.contains(text); }
+    // Notes the text shown now (also the last one, once the updater returned).
+    void look();
+
+private:
+    QPointer<QLabel> label_;
+    QStringList texts_;
+    QTimer timer_;
+};
+
+// Runs `action` once `condition` holds, looking every millisecond while the
+// event loop runs (also inside the updater's waits).
+class When {
+public:
+    When(std::function<bool()> condition, std::function<void()> action);
+
+private:
+    QTimer timer_;
+};
+
+class UpdaterOnSim : public ::testing::Test {
+protected:
+    explicit UpdaterOnSim(std::chrono::milliseconds tick = std::chrono::milliseconds(20));
+
+    void SetUp() override;
+
+    romwright::WizardPage* current() const { return firmware.currentPage(); }
+    std::string currentName() const;
+    template <class Widget>
+    Widget* find(const char* name) const
+    {
+        return current() != nullptr ? current()->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
+    }
+    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+    QString labelText(const char* name) const;
+    // Presses a button as the operator would: only an enabled one reacts.
+    void press(const char* name);
+
+    // A firmware file for the product: the header "VELQ Firmware Version
+    // <version>" (or the KYVO II's), `leadIn` bytes before the image.
+    QString firmwareFile(int16_t product, const char* version = "3.31", int leadIn = 0,
+        const char* name = "firmware.fwr");
+    // The image the file at `path` carries: its last 262144 bytes.
+    static sim::Bytes imageOf(const QString& path);
+
+    // The version page as the wizard opens it, with the file checked and the
+    // port and speed chosen.
+    romwright::CheckFirmwareVersion& openVersionPage(int16_t product, int32_t baud, const char* fileVersion);
+    // The download page as the wizard opens it, with the file checked.
+    romwright::DownloadFirmware& openDownloadPage(int16_t product, const QString& file);
+
+    const std::chrono::milliseconds tick;
+    ScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    romwright::Firmware firmware;
+    sim::SimBootLoader unit;
+    PortVariable com1;
+};
+
+} // namespace testing_support
+
+#endif
