@@ -29,4 +29,16 @@ bool replaceFileContents(const QString& path, QByteArrayView contents)
     return file.commit();
 }
 
+bool canReplaceFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.cancelWriting();
+    return true;
+}
+
 } // namespace core

@@ -23,6 +23,11 @@ namespace core {
 // file's permissions carry over to the new one.
 bool replaceFileContents(const QString& path, QByteArrayView contents);
 
+// Whether replaceFileContents could replace path now: the folder takes a new
+// file beside it and an existing file may be written. Proves it the way the
+// replacement would start, and leaves whatever is at path untouched.
+bool canReplaceFile(const QString& path);
+
 } // namespace core
 
 #endif

@@ -9,6 +9,7 @@
 #include "main/connect_hook.h"
 #include "main/main_state.h"
 #include "main/program_identity.h"
+#include "main/setup_file_menu.h"
 #include "main/type_tables.h"
 #include "settings/clamp.h"
 #include "settings/dsp_setup.h"
@@ -208,6 +209,7 @@ RavazaControl::RavazaControl() : ui::Form(kFormName), outerTwips_(kOuterWidth, k
     BargraphTimer = new QTimer(this);
     BargraphTimer->setObjectName(QStringLiteral("BargraphTimer"));
     BargraphTimer->setInterval(50);
+    connectSetupFileMenu(*this);
 
     applyOuterSize();
 }

@@ -1,0 +1,25 @@
+// Small layout steps the setup file dialogs and the memory chooser share.
+#ifndef PANEL_SETTINGS_DIALOG_FRAME_H
+#define PANEL_SETTINGS_DIALOG_FRAME_H
+
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace dialogframe {
+
+// A fixed client area of the given size in twips.
+void setClientTwips(QWidget& window, int width, int height);
+// Centres the window on the primary screen.
+void centreOnScreen(QWidget& window);
+
+// A named control placed in twips inside parent.
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height);
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height);
+
+} // namespace dialogframe
+
+#endif

@@ -1,0 +1,492 @@
+#include "settings/setup_dialogs.h"
+
+#include "core/numbers.h"
+#include "core/safe_file.h"
+#include "core/text.h"
+#include "settings/clamp.h"
+#include "settings/dialog_frame.h"
+#include "settings/dsp_setup.h"
+#include "settings/folder_lists.h"
+#include "settings/settings.h"
+#include "settings/setup_file.h"
+#include "ui/beep.h"
+#include "ui/error_trap.h"
+#include "ui/geometry.h"
+#include "ui/message_box.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, 3> kSetupProductIds = {"XEB2", "VELQ", "KYVO"};
+const QString kSetupExtension = QStringLiteral(".zrd");
+constexpr QChar kSeparator = u'/';
+
+// The main window's caption after a store names the file as typed. The
+// caption's program name here is the one the store has always written.
+const QString kStoredCaptionHead = QStringLiteral("XEB III Ravaza Control Panel - ");
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(kSeparator) ? folder + name : folder + kSeparator + name;
+}
+
+// A step of an action whose run-time errors only sound the beep: the action
+// goes on with its next step.
+template <class Step>
+void beepOnError(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        ui::beep();
+    }
+}
+
+// Connects a button to its handler, under the standard error trap.
+template <class Window>
+void onClicked(QPushButton* button, Window* window, void (Window::*handler)(), const char* name)
+{
+    QObject::connect(button, &QPushButton::clicked, window,
+                     [window, handler, name] { ui::runTrapped(QLatin1String(name), [&] { (window->*handler)(); }); });
+}
+
+template <class Window>
+void showFreshModal()
+{
+    // A window left loaded (hidden) by another use starts afresh here, so its
+    // opening steps run for this use.
+    ui::Windows::unload(Window::kFormName);
+    ui::Windows::get<Window>().showModal();
+    ui::Windows::unload(Window::kFormName);
+}
+
+void warn(const QString& title, const QString& text)
+{
+    ui::messageBox(title, text, ui::MessageButtons::Ok, ui::MessageIcon::Warning);
+}
+
+} // namespace
+
+bool isSetupProductId(const QString& id, bool caseSensitive)
+{
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const char* known : kSetupProductIds) {
+        if (id.compare(QLatin1String(known), cs) == 0)
+            return true;
+    }
+    return false;
+}
+
+void ShowSaveSetupDialog()
+{
+    showFreshModal<StoSet>();
+}
+
+void ShowOpenSetupDialog()
+{
+    showFreshModal<RecSet>();
+}
+
+void ShowDescriptionDialog()
+{
+    showFreshModal<Description>();
+}
+
+// ---------------------------------------------------------------------------
+// Save Setup File
+
+StoSet::StoSet() : ui::Form(kFormName)
+{
+    setWindowTitle(QStringLiteral("Save Setup File"));
+    dialogframe::setClientTwips(*this, 6720, 5130);
+
+    dialogframe::label(this, "DirLabel", QStringLiteral("Directories:"), 120, 120, 2895, 255);
+    Dir1 = new FolderList(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    ui::placeTwips(*Dir1, 120, 375, 2895, 2235);
+    Label1 = dialogframe::label(this, "Label1", QString(), 120, 2670, 6480, 255);
+
+    dialogframe::label(this, "NameLabel", QStringLiteral("Store in File Name:"), 3240, 120, 3360, 255);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    ui::placeTwips(*Text1, 3240, 375, 3360, 315);
+    Command1 = dialogframe::button(this, "Command1", QStringLiteral("OK"), 3240, 840, 1575, 375);
+    Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 5025, 840, 1575, 375);
+    ProtectFlag = new QCheckBox(QStringLiteral("Protect from future overwrite"), this);
+    ProtectFlag->setObjectName(QStringLiteral("ProtectFlag"));
+    ui::placeTwips(*ProtectFlag, 3240, 1380, 3360, 315);
+
+    dialogframe::label(this, "DescriptionLabel", QStringLiteral("Description:"), 120, 3060, 2000, 255);
+    SetupDescription = new QPlainTextEdit(this);
+    SetupDescription->setObjectName(QStringLiteral("SetupDescription"));
+    ui::placeTwips(*SetupDescription, 120, 3315, 6480, 1695);
+
+    Dir1->onClick = [this] { ui::runTrapped(QStringLiteral("Dir1_Click"), [this] { Dir1_Click(); }); };
+    Dir1->onChange = [this] { Dir1_Change(); };
+    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    onClicked(Command1, this, &StoSet::Command1_Click, "Command1_Click");
+    onClicked(Command2, this, &StoSet::Command2_Click, "Command2_Click");
+}
+
+void StoSet::Form_Load()
+{
+    dialogframe::centreOnScreen(*this);
+    SetupDescription->setPlainText(Settings.SetupDescriptionText);
+    if (Settings.SetupFileName.isEmpty())
+        Settings.SetupFileName = kSetupExtension;
+    Text1->setText(Settings.SetupFileName);
+    // The OK action splits a full path into folder and name.
+    OkMode = kSplitPath;
+    Command1_Click();
+    refreshFolderLabel();
+}
+
+void StoSet::showEvent(QShowEvent* event)
+{
+    ui::Form::showEvent(event);
+    Text1->setFocus();
+}
+
+void StoSet::Dir1_Click()
+{
+    OkMode = kOpenFolder;
+}
+
+void StoSet::Dir1_Change()
+{
+    refreshFolderLabel();
+    OkMode = kOpenFolder;
+}
+
+void StoSet::Text1_Change()
+{
+    OkMode = kStore;
+}
+
+void StoSet::Command2_Click()
+{
+    ui::Windows::unload(kFormName);
+}
+
+void StoSet::refreshFolderLabel()
+{
+    const QString path = Dir1->Path();
+    Label1->setText(path);
+    const int widthTwips = ui::pixelsToTwips(Label1->fontMetrics().horizontalAdvance(path));
+    if (widthTwips > kFolderLabelMaxTwips) {
+        // The root, an ellipsis, and the folder's own name: /.../Setups
+        const QString root = QDir::rootPath();
+        Label1->setText(root + QStringLiteral("...") + kSeparator + QFileInfo(path).fileName());
+    }
+}
+
+void StoSet::Command1_Click()
+{
+    if (OkMode == kOpenFolder) {
+        beepOnError([this] { Dir1->openHighlighted(); });
+        OkMode = kStore;
+        return;
+    }
+    if (Text1->text().contains(kSeparator) || OkMode == kSplitPath) {
+        splitPathInNameBox();
+        OkMode = kStore;
+        return;
+    }
+
+    const QString name = core::trimBlanks(Text1->text());
+    if (name.isEmpty()) {
+        ui::beep();
+        Text1->setFocus();
+        return;
+    }
+    Settings.SetupFileName = joinPath(Dir1->Path(), name);
+    if (!Settings.SetupFileName.endsWith(kSetupExtension, Qt::CaseInsensitive)) {
+        Settings.SetupFileName += kSetupExtension;
+        Text1->setText(Text1->text() + kSetupExtension);
+    }
+    store();
+}
+
+void StoSet::splitPathInNameBox()
+{
+    const QString text = Text1->text();
+    const qsizetype last = text.lastIndexOf(kSeparator);
+    if (last >= 0) {
+        QString folder = text.left(last + 1);
+        // The root keeps its separator.
+        if (folder.size() > 1)
+            folder.chop(1);
+        beepOnError([&] { Dir1->setPath(folder); });
+        Text1->setText(text.mid(last + 1));
+    }
+    ui::beep();
+}
+
+bool StoSet::probeExisting(QString& productId, int16_t& protect) const
+{
+    QFile file(Settings.SetupFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    setupfile::ItemReader reader(file);
+    const std::optional<QString> id = reader.readText();
+    if (!id)
+        return false;
+    const std::optional<QString> description = reader.readText();
+    if (!description)
+        return false;
+    const std::optional<int16_t> flag = reader.readInteger();
+    if (!flag || reader.failed())
+        return false;
+    productId = *id;
+    protect = *flag;
+    return true;
+}
+
+void StoSet::backToNameBox()
+{
+    Text1->setFocus();
+}
+
+void StoSet::store()
+{
+    const QString fileName = Settings.SetupFileName;
+
+    QString productId;
+    int16_t existingProtect = 0;
+    if (probeExisting(productId, existingProtect)) {
+        ui::beep();
+        if (isSetupProductId(productId, false) && existingProtect != 0) {
+            warn(QStringLiteral("Protected File Already Exists"),
+                 fileName + QStringLiteral(" already exists and is protected. You will need to select a different "
+                                           "filename if you wish to store this setup."));
+            backToNameBox();
+            return;
+        }
+        const ui::MessageAnswer answer =
+            ui::messageBox(QStringLiteral("File Already Exists"),
+                           fileName + QStringLiteral(" already exists. Do you wish to overwrite?"),
+                           ui::MessageButtons::YesNo, ui::MessageIcon::Question, 1);
+        backToNameBox();
+        if (answer != ui::MessageAnswer::Yes)
+            return;
+    }
+
+    // Whether the file can be written is proven without touching it: the
+    // file on disk stays whole until its replacement is complete.
+    if (!core::canReplaceFile(fileName)) {
+        ui::beep();
+        warn(QStringLiteral("File Error"),
+             QStringLiteral("Cannot open file ") + fileName.toUpper() + QStringLiteral(" for output."));
+        backToNameBox();
+        return;
+    }
+
+    const int16_t protect = ProtectFlag->isChecked() ? 1 : 0;
+    Settings.SetupDescriptionText = SetupDescription->toPlainText();
+    if (WriteSetupFile(fileName, protect)) {
+        if (ui::Form* main = ui::Windows::find("RavazaControl"))
+            main->setWindowTitle(kStoredCaptionHead + Text1->text());
+    } else {
+        ui::beep();
+        // The writer reports no error number of its own.
+        const int errorNumber = 0;
+        warn(QStringLiteral("Unable to Store File"),
+             QStringLiteral("Error Code ") + core::plainNumber(errorNumber) + QStringLiteral(".  Disk Full or ") +
+                 fileName + QStringLiteral(" cannot be opened.  Cancelling parameter store..."));
+    }
+    ui::Windows::unload(kFormName);
+}
+
+// ---------------------------------------------------------------------------
+// Open Setup File
+
+RecSet::RecSet() : ui::Form(kFormName)
+{
+    setWindowTitle(QStringLiteral("Open Setup File"));
+    dialogframe::setClientTwips(*this, 6720, 5340);
+
+    dialogframe::label(this, "DirLabel", QStringLiteral("Directories:"), 120, 120, 3135, 255);
+    Dir1 = new FolderList(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    ui::placeTwips(*Dir1, 120, 375, 3135, 2235);
+    dialogframe::label(this, "FileLabel", QStringLiteral("Setup Files:"), 3465, 120, 3135, 255);
+    File1 = new FileList(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    ui::placeTwips(*File1, 3465, 375, 3135, 2235);
+    File1->setPattern(QStringLiteral("*") + kSetupExtension);
+
+    dialogframe::label(this, "DateLabel", QStringLiteral("Date:"), 120, 2760, 600, 255);
+    SetupDate = dialogframe::label(this, "SetupDate", QString(), 780, 2760, 3000, 255);
+    dialogframe::label(this, "DescriptionLabel", QStringLiteral("Description:"), 120, 3120, 1200, 255);
+    SetupDescription = dialogframe::label(this, "SetupDescription", QString(), 120, 3375, 6480, 1275);
+    SetupDescription->setWordWrap(true);
+    SetupDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetupDescription->setFrameShape(QFrame::Panel);
+    SetupDescription->setFrameShadow(QFrame::Sunken);
+
+    OKButton = dialogframe::button(this, "OKButton", QStringLiteral("OK"), 3465, 4800, 1470, 375);
+    Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 5130, 4800, 1470, 375);
+
+    Dir1->onChange = [this] { Dir1_Change(); };
+    File1->onPathChange = [this] {
+        if (!opening_)
+            File1_PathChange();
+    };
+    File1->onClick = [this] { ui::runTrapped(QStringLiteral("File1_Click"), [this] { File1_Click(); }); };
+    File1->onDblClick = [this] { ui::runTrapped(QStringLiteral("File1_DblClick"), [this] { File1_DblClick(); }); };
+    onClicked(OKButton, this, &RecSet::OKButton_Click, "OKButton_Click");
+    onClicked(Command2, this, &RecSet::Command2_Click, "Command2_Click");
+}
+
+void RecSet::Form_Load()
+{
+    dialogframe::centreOnScreen(*this);
+    ProductIdRead.clear();
+    // The file list follows the folder list at once, but its path-change
+    // steps run once, at the end of the opening.
+    opening_ = true;
+    if (!Settings.SetupFileName.isEmpty()) {
+        const QString& name = Settings.SetupFileName;
+        const QString folder = name.left(name.lastIndexOf(kSeparator) + 1);
+        try {
+            Dir1->setPath(folder);
+        } catch (...) {
+            recoverFolder();
+        }
+    }
+    opening_ = false;
+    File1->setPattern(QStringLiteral("*") + kSetupExtension);
+    File1_PathChange();
+}
+
+void RecSet::recoverFolder()
+{
+    const QString here = QDir::currentPath();
+    try {
+        Dir1->setPath(here);
+    } catch (...) {
+        ui::beep();
+        warn(QStringLiteral("Drive Error"),
+             QStringLiteral("Cannot Access Drive ") + here +
+                 QStringLiteral(". Please verify formatted media is inserted and that drive door is closed."));
+    }
+}
+
+void RecSet::Dir1_Change()
+{
+    File1->setPath(Dir1->Path());
+}
+
+void RecSet::File1_PathChange()
+{
+    if (File1->ListCount() > 0)
+        File1->setListIndex(0);
+    File1_Click();
+}
+
+void RecSet::File1_Click()
+{
+    const QString name = core::trimBlanks(File1->FileName());
+    if (name.isEmpty()) {
+        OKButton->setEnabled(false);
+        SetupDescription->clear();
+        SetupDate->clear();
+        return;
+    }
+    OKButton->setEnabled(true);
+    Settings.SetupFileName = joinPath(File1->Path(), name);
+    SetupDate->setText(
+        QLocale::c().toString(QFileInfo(Settings.SetupFileName).lastModified(), QStringLiteral("HHmm ddd d MMM yyyy")));
+
+    // What this file holds, and nothing left over from the file selected before.
+    ProductIdRead.clear();
+    std::optional<QString> description;
+    QFile file(Settings.SetupFileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        setupfile::ItemReader reader(file);
+        if (!reader.atEnd())
+            ProductIdRead = reader.readText().value_or(QString());
+        if (isSetupProductId(ProductIdRead, true) && !reader.atEnd())
+            description = reader.readText();
+    }
+
+    if (!isSetupProductId(ProductIdRead, true)) {
+        ui::beep();
+        Settings.SetupFileName.clear();
+        SetupDescription->setText(QStringLiteral("Not a valid setup file."));
+        SetupDate->clear();
+        return;
+    }
+    SetupDescription->setText(description.value_or(QString()));
+}
+
+void RecSet::File1_DblClick()
+{
+    File1_Click();
+    if (OKButton->isEnabled())
+        OKButton_Click();
+}
+
+void RecSet::OKButton_Click()
+{
+    OKButton->setEnabled(false);
+    if (!isSetupProductId(ProductIdRead, true)) {
+        warn(QStringLiteral("Not a Setup File"),
+             QStringLiteral("File is not a compatible setup file.  Please click on OK to abort."));
+    } else {
+        ReadSetupFile(Settings.SetupFileName, 0);
+        ClampSetupSettings();
+        hide();
+        ApplyDSPSetup(1);
+    }
+    ui::Windows::unload(kFormName);
+}
+
+void RecSet::Command2_Click()
+{
+    ui::Windows::unload(kFormName);
+}
+
+// ---------------------------------------------------------------------------
+// View/Edit File Description
+
+Description::Description() : ui::Form(kFormName)
+{
+    setWindowTitle(QStringLiteral("View/Edit File Description"));
+    dialogframe::setClientTwips(*this, 6000, 2955);
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    ui::placeTwips(*Text1, 120, 120, 5760, 2160);
+    OK = dialogframe::button(this, "OK", QStringLiteral("OK"), 2760, 2460, 1455, 375);
+    Cancel = dialogframe::button(this, "Cancel", QStringLiteral("Cancel"), 4425, 2460, 1455, 375);
+    onClicked(OK, this, &Description::OK_Click, "OK_Click");
+    onClicked(Cancel, this, &Description::Cancel_Click, "Cancel_Click");
+}
+
+void Description::Form_Load()
+{
+    dialogframe::centreOnScreen(*this);
+    Text1->setPlainText(Settings.SetupDescriptionText);
+}
+
+void Description::OK_Click()
+{
+    Settings.SetupDescriptionText = Text1->toPlainText();
+    ui::Windows::unload(kFormName);
+}
+
+void Description::Cancel_Click()
+{
+    ui::Windows::unload(kFormName);
+}

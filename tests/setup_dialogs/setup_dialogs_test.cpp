@@ -1,0 +1,653 @@
+// The Save Setup File, Open Setup File and description dialogs, driven as the
+// operator would through the modal runner, in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
+
+#include "main/ravaza_control.h"
+#include "ordinary_user.h"
+#include "settings/dsp_setup.h"
+#include "settings/folder_lists.h"
+#include "settings/settings.h"
+#include "settings/setup_dialogs.h"
+#include "settings/setup_file.h"
+#include "test_files.h"
+#include "ui/beep.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/ui_script.h"
+
+namespace {
+
+SettingsModel& S = Settings;
+
+// The main window with its controls, without the start-up: the DSP setup
+// shows itself on its buttons.
+class LaidOutMainWindow : public RavazaControl {
+public:
+    void Form_Load() override { prepareWindow(); }
+};
+
+QString mainCaption()
+{
+    return ui::Windows::get<RavazaControl>().windowTitle();
+}
+
+QStringList titlesOf(const std::vector<ui::MessageBoxRequest>& boxes)
+{
+    QStringList titles;
+    for (const ui::MessageBoxRequest& box : boxes)
+        titles << box.title;
+    return titles;
+}
+
+QStringList entriesOf(const QListWidget& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.item(i)->text();
+    return entries;
+}
+
+// A setup file of the given first lines (CR LF after each).
+QByteArray fileOf(std::initializer_list<const char*> lines)
+{
+    QByteArray bytes;
+    for (const char* line : lines)
+        bytes += QByteArray(line) + "\r\n";
+    return bytes;
+}
+
+class SetupDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        // An ordinary user must pass through it (see ReadOnlyFolder).
+        setMode(dir_.path(), 0755);
+        previousCurrent_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+        ui::Windows::resetForTests();
+        resetToProgramStart();
+        InitSettings();
+        ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
+    }
+
+    void TearDown() override
+    {
+        ui::setModalRunner({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::Windows::resetForTests();
+        ui::Windows::unregisterWindow(RavazaControl::kFormName);
+        QDir::setCurrent(previousCurrent_);
+    }
+
+    QString folder() const { return QDir::cleanPath(dir_.path()); }
+    QString path(const QString& name) const { return folder() + QLatin1Char('/') + name; }
+
+    // File > Save, the operator's steps done by `steps` while the window is up.
+    void save(const std::function<void(StoSet&)>& steps)
+    {
+        ui::setModalRunner([&](ui::Form& form) { steps(static_cast<StoSet&>(form)); });
+        ShowSaveSetupDialog();
+        ui::setModalRunner({});
+    }
+    void open(const std::function<void(RecSet&)>& steps)
+    {
+        ui::setModalRunner([&](ui::Form& form) { steps(static_cast<RecSet&>(form)); });
+        ShowOpenSetupDialog();
+        ui::setModalRunner({});
+    }
+
+    // Types a name into the Save window and presses OK.
+    static void typeAndStore(StoSet& window, const QString& name)
+    {
+        window.Text1->setText(name);
+        ui::press(*window.Command1);
+    }
+    // Saves the present settings under name in the temporary folder.
+    void saveAs(const QString& name, bool protect = false)
+    {
+        S.SetupFileName = path(name);
+        save([&](StoSet& w) {
+            w.ProtectFlag->setChecked(protect);
+            typeAndStore(w, w.Text1->text());
+        });
+    }
+
+    ui::UiScript script;
+
+private:
+    // A short folder name, so that its path fits the folder label whole.
+    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/sdXXXXXX")};
+    QString previousCurrent_;
+};
+
+// --- Save Setup File ------------------------------------------------------
+
+TEST_F(SetupDialogs, OpeningSplitsTheCurrentFileIntoFolderAndName)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("Setups"));
+    S.SetupFileName = path("Setups/a.zrd");
+    const int beeps = ui::beepCount();
+    StoSet& window = ui::Windows::get<StoSet>();
+    EXPECT_EQ(window.Dir1->Path(), path("Setups"));
+    EXPECT_EQ(window.Text1->text(), "a.zrd");
+    EXPECT_EQ(window.Label1->text(), path("Setups"));
+    EXPECT_EQ(window.OkMode, StoSet::kStore);
+    EXPECT_EQ(ui::beepCount(), beeps + 1);
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SetupDialogs, OpeningWithoutACurrentFileOffersTheBareExtension)
+{
+    S.SetupFileName.clear();
+    S.SetupDescriptionText = QStringLiteral("two\nlines");
+    StoSet& window = ui::Windows::get<StoSet>();
+    EXPECT_EQ(window.Text1->text(), ".zrd");
+    EXPECT_EQ(S.SetupFileName, ".zrd");
+    EXPECT_EQ(window.Dir1->Path(), folder());
+    EXPECT_EQ(window.SetupDescription->toPlainText(), "two\nlines");
+}
+
+TEST_F(SetupDialogs, StoresUnderTheTypedNameWithTheExtensionAddedWhenMissing)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;    // file name on disk
+        const char* nameBox;   // and in the main window's caption
+    };
+    const Case cases[] = {
+        {"test", "test.zrd", "test.zrd"},
+        {"TEST.ZRD", "TEST.ZRD", "TEST.ZRD"},
+        {"  Hall B.Zrd ", "Hall B.Zrd", "  Hall B.Zrd "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::Windows::get<RavazaControl>();
+        S.SetupFileName = path("x.zrd");
+        save([&](StoSet& w) {
+            typeAndStore(w, QString::fromLatin1(c.typed));
+            EXPECT_EQ(w.Text1->text(), QString::fromLatin1(c.nameBox));
+        });
+        EXPECT_EQ(S.SetupFileName, path(QString::fromLatin1(c.stored)));
+        const QByteArray written = contentsOf(path(QString::fromLatin1(c.stored)));
+        EXPECT_TRUE(written.startsWith("\"KYVO\"\r\n"));
+        EXPECT_EQ(mainCaption(), "XEB III Ravaza Control Panel - " + QString::fromLatin1(c.nameBox));
+        EXPECT_FALSE(ui::Windows::isLoaded(StoSet::kFormName));
+        ASSERT_TRUE(QFile::remove(path(QString::fromLatin1(c.stored))));
+    }
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
+TEST_F(SetupDialogs, StoresTheDescriptionAndTheProtectFlag)
+{
+    S.SetupDescriptionText = QStringLiteral("old");
+    S.SetupFileName = path("p.zrd");
+    save([](StoSet& w) {
+        w.SetupDescription->setPlainText(QStringLiteral("Hall A\nsecond line"));
+        w.ProtectFlag->setChecked(true);
+        typeAndStore(w, w.Text1->text());
+    });
+    EXPECT_EQ(S.SetupDescriptionText, "Hall A\nsecond line");
+    EXPECT_TRUE(contentsOf(path("p.zrd")).startsWith("\"KYVO\"\r\n\"Hall A\r\nsecond line\"\r\n1\r\n"));
+}
+
+TEST_F(SetupDialogs, ATypedPathMovesToItsFolderFirstAndStoresOnTheNextOk)
+{
+    ASSERT_TRUE(QDir(folder()).mkpath("Setups/Deep"));
+    S.SetupFileName = path("start.zrd");
+    save([&](StoSet& w) {
+        const int beeps = ui::beepCount();
+        typeAndStore(w, path("Setups/Deep/a.zrd"));
+        EXPECT_EQ(w.Dir1->Path(), path("Setups/Deep"));
+        EXPECT_EQ(w.Label1->text(), path("Setups/Deep"));
+        EXPECT_EQ(w.Text1->text(), "a.zrd");
+        EXPECT_EQ(ui::beepCount(), beeps + 1);
+        EXPECT_FALSE(QFile::exists(path("Setups/Deep/a.zrd")));
+        EXPECT_TRUE(ui::Windows::isLoaded(StoSet::kFormName));
+
+        // A path relative to the folder shown, and the root keeps its separator.
+        typeAndStore(w, QStringLiteral("../b.zrd"));
+        EXPECT_EQ(w.Dir1->Path(), path("Setups"));
+        typeAndStore(w, QStringLiteral("/x.zrd"));
+        EXPECT_EQ(w.Dir1->Path(), "/");
+        EXPECT_EQ(w.Text1->text(), "x.zrd");
+        // A folder that does not exist leaves the list where it is.
+        typeAndStore(w, path("missing/c.zrd"));
+        EXPECT_EQ(w.Dir1->Path(), "/");
+        EXPECT_EQ(w.Text1->text(), "c.zrd");
+
+        typeAndStore(w, path("Setups/Deep/a.zrd"));
+        ui::press(*w.Command1);
+    });
+    EXPECT_EQ(S.SetupFileName, path("Setups/Deep/a.zrd"));
+    EXPECT_TRUE(contentsOf(path("Setups/Deep/a.zrd")).startsWith("\"KYVO\""));
+}
+
+TEST_F(SetupDialogs, OkOnAHighlightedFolderOpensItAndStoresNothing)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("Sub"));
+    S.SetupFileName = path("a.zrd");
+    save([&](StoSet& w) {
+        const QList<QListWidgetItem*> found = w.Dir1->findItems(QStringLiteral("Sub"), Qt::MatchEndsWith);
+        ASSERT_EQ(found.size(), 1);
+        w.Dir1->setCurrentItem(found[0]);
+        w.Dir1_Click();
+        EXPECT_EQ(w.OkMode, StoSet::kOpenFolder);
+        ui::press(*w.Command1);
+        EXPECT_EQ(w.Dir1->Path(), path("Sub"));
+        EXPECT_EQ(w.OkMode, StoSet::kStore);
+        EXPECT_TRUE(ui::Windows::isLoaded(StoSet::kFormName));
+        ui::press(*w.Command1);
+    });
+    EXPECT_EQ(S.SetupFileName, path("Sub/a.zrd"));
+    EXPECT_TRUE(QFile::exists(path("Sub/a.zrd")));
+}
+
+TEST_F(SetupDialogs, AnEmptyNameBeepsAndKeepsTheWindowOpen)
+{
+    S.SetupFileName = path("keep.zrd");
+    save([](StoSet& w) {
+        const int beeps = ui::beepCount();
+        typeAndStore(w, QStringLiteral("   "));
+        EXPECT_EQ(ui::beepCount(), beeps + 1);
+        EXPECT_TRUE(ui::Windows::isLoaded(StoSet::kFormName));
+        ui::press(*w.Command2);
+    });
+    EXPECT_EQ(S.SetupFileName, path("keep.zrd"));
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SetupDialogs, CancelStoresNothingAndKeepsTheFileName)
+{
+    S.SetupFileName = path("keep.zrd");
+    S.SetupDescriptionText = QStringLiteral("before");
+    save([](StoSet& w) {
+        w.Text1->setText(QStringLiteral("other"));
+        w.SetupDescription->setPlainText(QStringLiteral("typed"));
+        ui::press(*w.Command2);
+    });
+    EXPECT_EQ(S.SetupFileName, path("keep.zrd"));
+    EXPECT_EQ(S.SetupDescriptionText, "before");
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(ui::Windows::isLoaded(StoSet::kFormName));
+}
+
+// An existing file: protected ones are refused, others need a Yes; a file
+// that does not give three items counts as absent.
+TEST_F(SetupDialogs, AnExistingFileIsGuardedByItsProtectFlagAndAQuestion)
+{
+    struct Case {
+        const char* what;
+        QByteArray existing;
+        ui::MessageAnswer answer;  // to the overwrite question, when asked
+        QStringList boxes;
+        bool overwritten;
+    };
+    const QStringList question{"File Already Exists"};
+    const QStringList refused{"Protected File Already Exists"};
+    const Case cases[] = {
+        {"protected", fileOf({"\"KYVO\"", "\"d\"", "1"}), ui::MessageAnswer::Yes, refused, false},
+        {"protected, id in lower case", fileOf({"\"kyvo\"", "\"d\"", "-1"}), ui::MessageAnswer::Yes, refused, false},
+        {"protected, older id", fileOf({"\"XEB2\"", "\"\"", "1"}), ui::MessageAnswer::Yes, refused, false},
+        {"protected, foreign id", fileOf({"\"OTHER\"", "\"d\"", "1"}), ui::MessageAnswer::Yes, question, true},
+        {"unprotected, No", fileOf({"\"VELQ\"", "\"d\"", "0"}), ui::MessageAnswer::No, question, false},
+        {"unprotected, Yes", fileOf({"\"KYVO\"", "\"d\"", "0"}), ui::MessageAnswer::Yes, question, true},
+        {"two items only", fileOf({"\"KYVO\"", "\"d\""}), ui::MessageAnswer::Yes, {}, true},
+        {"empty", QByteArray(), ui::MessageAnswer::Yes, {}, true},
+        {"protect flag not a number", fileOf({"\"KYVO\"", "\"d\"", "yes"}), ui::MessageAnswer::Yes, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        put(path("e.zrd"), c.existing);
+        S.SetupFileName = path("e.zrd");
+        script.answer(c.answer);
+        save([](StoSet& w) {
+            typeAndStore(w, w.Text1->text());
+            if (ui::Windows::isLoaded(StoSet::kFormName))
+                ui::press(*w.Command2);
+        });
+        EXPECT_EQ(titlesOf(script.messageBoxes()), c.boxes);
+        const QByteArray now = contentsOf(path("e.zrd"));
+        if (c.overwritten)
+            EXPECT_TRUE(now.startsWith("\"KYVO\"\r\n\"\"\r\n0\r\n")) << now.left(40).toStdString();
+        else
+            EXPECT_EQ(now, c.existing);
+        // Refused or not, the new name is the current one.
+        EXPECT_EQ(S.SetupFileName, path("e.zrd"));
+    }
+}
+
+TEST_F(SetupDialogs, TheGuardBoxesSayWhichFileAndHowToAnswer)
+{
+    put(path("g.zrd"), fileOf({"\"KYVO\"", "\"d\"", "1"}));
+    S.SetupFileName = path("g.zrd");
+    save([](StoSet& w) {
+        typeAndStore(w, w.Text1->text());
+        EXPECT_TRUE(ui::Windows::isLoaded(StoSet::kFormName));
+        ui::press(*w.Command2);
+    });
+    put(path("h.zrd"), fileOf({"\"KYVO\"", "\"d\"", "0"}));
+    S.SetupFileName = path("h.zrd");
+    script.answer(ui::MessageAnswer::No);
+    save([](StoSet& w) {
+        typeAndStore(w, w.Text1->text());
+        EXPECT_TRUE(ui::Windows::isLoaded(StoSet::kFormName));
+        ui::press(*w.Command2);
+    });
+    const std::vector<ui::MessageBoxRequest> boxes = script.messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], (ui::MessageBoxRequest{"Protected File Already Exists",
+                                               path("g.zrd") +
+                                                   " already exists and is protected. You will need to select a "
+                                                   "different filename if you wish to store this setup.",
+                                               ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
+    EXPECT_EQ(boxes[1], (ui::MessageBoxRequest{"File Already Exists",
+                                               path("h.zrd") + " already exists. Do you wish to overwrite?",
+                                               ui::MessageButtons::YesNo, ui::MessageIcon::Question, 1}));
+}
+
+// The file on disk is never emptied to find out whether it can be written.
+TEST_F(SetupDialogs, AFolderThatCannotBeWrittenKeepsTheOriginalFileWhole)
+{
+    const QByteArray original = fileOf({"\"KYVO\"", "\"mine\"", "0", "1", "2"});
+    put(path("r.zrd"), original);
+    // The file itself may be written; only its folder refuses new files.
+    setMode(path("r.zrd"), 0666);
+    S.SetupFileName = path("r.zrd");
+    script.answer(ui::MessageAnswer::Yes);
+    bool readOnlyHeld = false;
+    save([&](StoSet& w) {
+        {
+            const ReadOnlyFolder readOnly(folder());
+            readOnlyHeld = readOnly.effective();
+            typeAndStore(w, w.Text1->text());
+        }
+        EXPECT_TRUE(ui::Windows::isLoaded(StoSet::kFormName));
+        ui::press(*w.Command2);
+    });
+    if (!readOnlyHeld)
+        GTEST_SKIP() << "this process writes into read-only folders";
+    const std::vector<ui::MessageBoxRequest> boxes = script.messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], (ui::MessageBoxRequest{"File Error",
+                                               "Cannot open file " + path("r.zrd").toUpper() + " for output.",
+                                               ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
+    EXPECT_EQ(contentsOf(path("r.zrd")), original);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"r.zrd"});
+}
+
+TEST_F(SetupDialogs, AWriteThatFailsIsReportedAndClosesTheWindowWithTheOriginalKept)
+{
+    const QByteArray original = fileOf({"\"KYVO\"", "\"mine\"", "0"});
+    put(path("full.zrd"), original);
+    S.SetupFileName = path("full.zrd");
+    script.answer(ui::MessageAnswer::Yes);
+    save([](StoSet& w) {
+        const FileSizeLimit diskFull(4096);
+        typeAndStore(w, w.Text1->text());
+    });
+    const std::vector<ui::MessageBoxRequest> boxes = script.messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], (ui::MessageBoxRequest{"Unable to Store File",
+                                               "Error Code  0.  Disk Full or " + path("full.zrd") +
+                                                   " cannot be opened.  Cancelling parameter store...",
+                                               ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
+    EXPECT_EQ(contentsOf(path("full.zrd")), original);
+    EXPECT_FALSE(ui::Windows::isLoaded(StoSet::kFormName));
+}
+
+TEST_F(SetupDialogs, ALongFolderIsShownByItsRootAndItsOwnName)
+{
+    const QString longName = QString(60, u'L');
+    const QString deep = folder() + "/" + longName + "/" + longName + "/Setups";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    S.SetupFileName = deep + "/a.zrd";
+    StoSet& window = ui::Windows::get<StoSet>();
+    EXPECT_EQ(window.Label1->text(), "/.../Setups");
+    ui::Windows::unload(StoSet::kFormName);
+
+    S.SetupFileName = path("a.zrd");
+    EXPECT_EQ(ui::Windows::get<StoSet>().Label1->text(), folder());
+}
+
+// --- Open Setup File ------------------------------------------------------
+
+// Through the main window's File menu.
+TEST_F(SetupDialogs, SaveThenOpenRestoresTheSetupAndAppliesTheDspSetupAgain)
+{
+    RavazaControl& main = ui::Windows::get<RavazaControl>();
+    S.BandwidthIndex = 4;
+    S.StageFilterType(1) = 2;
+    S.LowpassCutoff(1) = 1234;
+    S.GraphicGains(9, 3) = 17;
+    S.SetupDescriptionText = QStringLiteral("Hall A\nsecond line");
+    S.SetupFileName = path("hall.zrd");
+    ui::setModalRunner([](ui::Form& form) {
+        auto& w = dynamic_cast<StoSet&>(form);
+        ui::press(*w.Command1);
+    });
+    main.StoreCom->trigger();
+    ASSERT_TRUE(QFile::exists(path("hall.zrd")));
+    EXPECT_EQ(main.windowTitle(), "XEB III Ravaza Control Panel - hall.zrd");
+
+    InitSettings();
+    S.SetupDescriptionText.clear();
+    S.SampleFrequency = 0;
+    DspSetup.TapBlockSize = 0;
+    S.SetupFileName.clear();
+    ui::setModalRunner([](ui::Form& form) {
+        auto& w = dynamic_cast<RecSet&>(form);
+        EXPECT_EQ(entriesOf(*w.File1), QStringList{"hall.zrd"});
+        EXPECT_EQ(w.File1->FileName(), "hall.zrd");
+        EXPECT_EQ(w.SetupDescription->text(), "Hall A\nsecond line");
+        EXPECT_TRUE(w.OKButton->isEnabled());
+        ui::press(*w.OKButton);
+    });
+    main.RecallCom->trigger();
+    EXPECT_FALSE(ui::Windows::isLoaded(RecSet::kFormName));
+    EXPECT_EQ(S.SetupFileName, path("hall.zrd"));
+    EXPECT_EQ(S.BandwidthIndex, 4);
+    EXPECT_EQ(S.LowpassCutoff(1), 1234);
+    EXPECT_EQ(S.GraphicGains(9, 3), 17);
+    EXPECT_EQ(S.SetupDescriptionText, "Hall A\nsecond line");
+    // The DSP setup ran for the bandwidth read.
+    EXPECT_EQ(S.SampleFrequency, 24000.0f);
+    EXPECT_EQ(DspSetup.TapBlockSize, 752);
+    EXPECT_TRUE(main.BWButton.button(4)->isChecked());
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
+TEST_F(SetupDialogs, OpenListsOnlySetupFilesInAnyCaseAndStartsInTheCurrentFilesFolder)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("Setups"));
+    put(path("Setups/b.zrd"), fileOf({"\"KYVO\"", "\"bee\"", "0"}));
+    put(path("Setups/A.ZRD"), fileOf({"\"VELQ\"", "\"ay\"", "0"}));
+    put(path("Setups/notes.txt"), "text");
+    put(path("Setups/zrd"), "no dot");
+    S.SetupFileName = path("Setups/b.zrd");
+    open([&](RecSet& w) {
+        EXPECT_EQ(w.Dir1->Path(), path("Setups"));
+        EXPECT_EQ(entriesOf(*w.File1), (QStringList{"A.ZRD", "b.zrd"}));
+        // The first file is selected on opening.
+        EXPECT_EQ(w.File1->FileName(), "A.ZRD");
+        EXPECT_EQ(S.SetupFileName, path("Setups/A.ZRD"));
+        EXPECT_EQ(w.SetupDescription->text(), "ay");
+        ui::press(*w.Command2);
+    });
+}
+
+TEST_F(SetupDialogs, OpenFallsBackToTheCurrentFolderWhenTheFilesFolderIsGone)
+{
+    put(path("here.zrd"), fileOf({"\"KYVO\"", "\"d\"", "0"}));
+    S.SetupFileName = path("gone/x.zrd");
+    open([&](RecSet& w) {
+        EXPECT_EQ(w.Dir1->Path(), folder());
+        EXPECT_EQ(entriesOf(*w.File1), QStringList{"here.zrd"});
+        ui::press(*w.Command2);
+    });
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
+TEST_F(SetupDialogs, SelectionShowsTheFilesDateAndDescriptionOrRefusesItsId)
+{
+    const QDateTime stamp(QDate(2003, 3, 20), QTime(14, 32, 5));
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        bool valid;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"a-kyvo.zrd", fileOf({"\"KYVO\"", "\"first\"", "0"}), true, "first"},
+        {"b-xeb2.zrd", fileOf({"\"XEB2\""}), true, ""},
+        {"c-lower.zrd", fileOf({"\"kyvo\"", "\"d\"", "0"}), false, "Not a valid setup file."},
+        {"d-empty.zrd", QByteArray(), false, "Not a valid setup file."},
+        {"e-number.zrd", fileOf({"12", "\"d\""}), false, "Not a valid setup file."},
+    };
+    for (const Case& c : cases) {
+        put(path(QString::fromLatin1(c.name)), c.contents);
+        QFile file(path(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    S.SetupFileName = path("a-kyvo.zrd");
+    open([&](RecSet& w) {
+        for (int i = 0; i < w.File1->count(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            const int beeps = ui::beepCount();
+            w.File1->setCurrentRow(i);  // as a click selects it
+            EXPECT_EQ(w.SetupDescription->text(), QString::fromLatin1(c.description));
+            EXPECT_EQ(w.SetupDate->text(), c.valid ? "1432 Thu 20 Mar 2003" : "");
+            EXPECT_EQ(S.SetupFileName, c.valid ? path(QString::fromLatin1(c.name)) : QString());
+            EXPECT_EQ(ui::beepCount(), beeps + (c.valid ? 0 : 1));
+            // OK stays available: it says why it will not open the file.
+            EXPECT_TRUE(w.OKButton->isEnabled());
+        }
+        ui::press(*w.Command2);
+    });
+}
+
+TEST_F(SetupDialogs, OpenRefusesAFileWhoseIdIsNotWrittenExactly)
+{
+    put(path("lower.zrd"), fileOf({"\"kyvo\"", "\"d\"", "0", "1"}));
+    S.SetupFileName = path("lower.zrd");
+    S.SetupDescriptionText = QStringLiteral("unchanged");
+    const QByteArray before = setupfile::setupFileContents(0);
+    open([](RecSet& w) { ui::press(*w.OKButton); });
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_EQ(script.messageBoxes()[0],
+              (ui::MessageBoxRequest{"Not a Setup File",
+                                     "File is not a compatible setup file.  Please click on OK to abort.",
+                                     ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
+    EXPECT_EQ(setupfile::setupFileContents(0), before);
+    EXPECT_EQ(S.SetupFileName, QString());
+    EXPECT_FALSE(ui::Windows::isLoaded(RecSet::kFormName));
+}
+
+TEST_F(SetupDialogs, AnEmptyFileIsNotASetupFileWhateverWasSelectedBefore)
+{
+    put(path("a.zrd"), fileOf({"\"KYVO\"", "\"d\"", "0"}));
+    put(path("b.zrd"), QByteArray());
+    S.SetupFileName = path("a.zrd");
+    open([&](RecSet& w) {
+        ASSERT_EQ(w.ProductIdRead, "KYVO");
+        w.File1->setCurrentRow(1);
+        EXPECT_EQ(w.ProductIdRead, "");
+        ui::press(*w.OKButton);
+    });
+    EXPECT_EQ(titlesOf(script.messageBoxes()), QStringList{"Not a Setup File"});
+}
+
+TEST_F(SetupDialogs, AFolderWithoutSetupFilesOffersNoOk)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("Empty"));
+    S.SetupFileName = path("Empty/");
+    open([&](RecSet& w) {
+        EXPECT_EQ(w.File1->count(), 0);
+        EXPECT_FALSE(w.OKButton->isEnabled());
+        EXPECT_EQ(w.SetupDate->text(), "");
+        EXPECT_EQ(w.SetupDescription->text(), "");
+        ui::press(*w.Command2);
+    });
+}
+
+TEST_F(SetupDialogs, MovingTheFolderListShowsThatFoldersFiles)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("Sub"));
+    put(path("Sub/s.zrd"), fileOf({"\"KYVO\"", "\"sub\"", "0"}));
+    put(path("top.zrd"), fileOf({"\"KYVO\"", "\"top\"", "0"}));
+    S.SetupFileName = path("top.zrd");
+    open([&](RecSet& w) {
+        EXPECT_EQ(w.SetupDescription->text(), "top");
+        w.Dir1->setPath(path("Sub"));
+        EXPECT_EQ(entriesOf(*w.File1), QStringList{"s.zrd"});
+        EXPECT_EQ(S.SetupFileName, path("Sub/s.zrd"));
+        EXPECT_EQ(w.SetupDescription->text(), "sub");
+        ui::press(*w.Command2);
+    });
+}
+
+TEST_F(SetupDialogs, CancelAfterASelectionKeepsTheSelectedFileAsTheCurrentOne)
+{
+    put(path("a.zrd"), fileOf({"\"KYVO\"", "\"d\"", "0"}));
+    put(path("b.zrd"), fileOf({"\"KYVO\"", "\"d\"", "0"}));
+    S.SetupFileName = path("a.zrd");
+    open([](RecSet& w) {
+        w.File1->setCurrentRow(1);
+        ui::press(*w.Command2);
+    });
+    EXPECT_EQ(S.SetupFileName, path("b.zrd"));
+    EXPECT_EQ(S.SetupDescriptionText, QString());
+    EXPECT_FALSE(ui::Windows::isLoaded(RecSet::kFormName));
+}
+
+TEST_F(SetupDialogs, ADoubleClickOpensTheFile)
+{
+    S.LowpassCutoff(2) = 2222;
+    saveAs(QStringLiteral("dbl.zrd"));
+    S.LowpassCutoff(2) = 1000;
+    open([](RecSet& w) { w.File1_DblClick(); });
+    EXPECT_EQ(S.LowpassCutoff(2), 2222);
+    EXPECT_FALSE(ui::Windows::isLoaded(RecSet::kFormName));
+}
+
+// --- View/Edit File Description -------------------------------------------
+
+TEST_F(SetupDialogs, TheDescriptionIsKeptOnOkOnly)
+{
+    S.SetupDescriptionText = QStringLiteral("before");
+    const auto edit = [](bool ok) {
+        ui::setModalRunner([ok](ui::Form& form) {
+            auto& w = static_cast<Description&>(form);
+            EXPECT_EQ(w.Text1->toPlainText(), Settings.SetupDescriptionText);
+            w.Text1->setPlainText(QStringLiteral("after\nmore"));
+            ui::press(ok ? *w.OK : *w.Cancel);
+        });
+        ShowDescriptionDialog();
+        ui::setModalRunner({});
+    };
+    edit(false);
+    EXPECT_EQ(S.SetupDescriptionText, "before");
+    edit(true);
+    EXPECT_EQ(S.SetupDescriptionText, "after\nmore");
+    EXPECT_FALSE(ui::Windows::isLoaded(Description::kFormName));
+}
+
+} // namespace
