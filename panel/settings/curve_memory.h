@@ -1,0 +1,86 @@
+// Curve memories: up to ten numbered copies of each curve-type setting per
+// bandwidth, independent of setup files, plus the automatic "Previous" copy.
+// Each memory is a small text file in the current folder holding one value
+// per line, in the number forms of the setup files, and nothing else.
+//
+// kind (CurveMemoryKind)                        values, in file order
+//   0 (and any value but 1..4)  spectral graphic  SpectralGraphicCurve(CurrentEqualizer, 0..114)
+//   1  20-band graphic equalizer                  GraphicGains(CurrentEqualizer + 8, 0..19)
+//   2  spectral inverse filter                    SifMode, SifRange, SifOutputShape, SifLowerLimit,
+//                                                 SifUpperLimit, SifGain of CurrentStage, then
+//                                                 SifShape(CurrentStage, 0..459)
+//   3  Hi-Res graphic filter                      HiResCurve(CurrentStage, 0..459)
+//   4  20-band graphic filter                     TwentyBandGain(CurrentStage, 0..19)
+//
+// File names: "QZ", the kind, the BandwidthIndex, the memory number and
+// ".DAT", numbers in plain decimal: QZ340.DAT is memory "1" of kind 3 at
+// bandwidth 4. Numbers 0..9 are the memories "1".."10", number 10 is
+// "Previous". QZ999999.DAT holds the curve during a recall.
+#ifndef PANEL_SETTINGS_CURVE_MEMORY_H
+#define PANEL_SETTINGS_CURVE_MEMORY_H
+
+#include "ui/form.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+// The memory chooser's arguments and result.
+inline int16_t CurveMemoryKind = 0;    // in: the kind above
+inline int16_t CurveMemoryMode = 0;    // in: 1 store, 0 recall
+inline int16_t CurveMemoryResult = 0;  // out: 0 a memory was stored or recalled, -1 not
+
+inline constexpr int16_t kCurveMemoryStore = 1;
+inline constexpr int16_t kCurveMemoryRecall = 0;
+inline constexpr int16_t kPreviousCurveMemory = 10;
+inline constexpr char kCurveScratchFileName[] = "QZ999999.DAT";
+
+// The memory file of a kind, bandwidth and memory number (0..9, or 10 for "Previous").
+QString CurveMemoryFileName(int16_t kind, int16_t bandwidthIndex, int16_t number);
+
+// Writes the values of CurveMemoryKind for the current stage or equalizer
+// into fileName, creating or replacing it. The file on disk is replaced only
+// by a complete copy; when that fails the old file stays as it was, a
+// warning box names the file, and the result is false.
+bool SaveCurveFile(const QString& fileName);
+
+// Reads the values of CurveMemoryKind from fileName into the current stage or
+// equalizer. The values are first reset (all 0; for kind 2 SifUpperLimit
+// 459); a file that is missing is created empty, and one that ends early, or
+// holds a line that is not a number of its value's type, leaves the rest at
+// the reset values. Kind 1 in stereo linked fills both equalizers. Kind 4
+// marks the stages changed and sets SettingsSendCountdown to 5; the other
+// kinds leave that to the calling window.
+void LoadCurveFile(const QString& fileName);
+
+// The chooser: closes any open one, sets the arguments, shows a fresh one
+// modal and returns CurveMemoryResult.
+int16_t ChooseCurveMemory(int16_t kind, int16_t mode);
+
+// Select Memory: pick a memory to store the present curve into (mode 1) or to
+// recall (otherwise). Its close box counts as Cancel.
+class MemSelect : public ui::Form {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "MemSelect";
+
+    MemSelect();
+    void Form_Load() override;
+
+    void Command1_Click(int16_t index);
+    void Command2_Click();
+
+    QLabel* Label1 = nullptr;     // instruction
+    QLabel* BWMessage = nullptr;  // which bandwidth's memories
+    QLabel* Label2 = nullptr;     // note on what a memory is
+    QPushButton* Command1[11] = {};
+    QPushButton* Command2 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+#endif
