@@ -7,7 +7,9 @@
 #include "link/program_info.h"
 #include "link/unit_status.h"
 #include "main/connect_hook.h"
+#include "main/connection.h"
 #include "main/main_state.h"
+#include "main/poll_step.h"
 #include "main/program_identity.h"
 #include "main/setup_file_menu.h"
 #include "main/type_tables.h"
@@ -209,6 +211,8 @@ RavazaControl::RavazaControl() : ui::Form(kFormName), outerTwips_(kOuterWidth, k
     BargraphTimer = new QTimer(this);
     BargraphTimer->setObjectName(QStringLiteral("BargraphTimer"));
     BargraphTimer->setInterval(50);
+    connectConnectionControls(*this);
+    connectPollStep(*this);
     connectSetupFileMenu(*this);
 
     applyOuterSize();

@@ -20,6 +20,9 @@ struct PanelState {
     int16_t DisplayMode = 0;            // 0 level meters only, 1 coefficient display,
                                         // 2 spectrum analyzer, 3 spectral inverse window
     int16_t SettingsSendCountdown = 0;  // 5 after a change (7 after an adaptive size change); the poll step serves it
+    int16_t CoefFilterSelect = 0;       // filter 0..3 the coefficient display shows; the poll reads stage + 1
+    int16_t PollSegment = 0;            // coefficient block last requested, or spectral inverse segment 0..7 drawn last
+    int16_t EqualizerPollTurn = 0;      // true: the poll step's next exchange asks for the equalizer levels
 };
 
 struct LinkState {

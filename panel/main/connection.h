@@ -1,0 +1,51 @@
+// Connecting the panel to the unit over the local serial port, and what the
+// main window shows of the link.
+//
+// InitComPort opens the chosen port, greets the unit, checks its firmware and
+// reads its status, then applies and sends the DSP setup and starts the poll
+// timer - also when the port or the unit failed, so that the panel works on
+// without a unit. The Settings menu connects, disconnects and chooses the port
+// and the speed (a new choice takes effect at the next connect). The status
+// picture and label follow the one-character connection status code
+// (link/link_indicators.h) every 250 ms.
+#ifndef PANEL_MAIN_CONNECTION_H
+#define PANEL_MAIN_CONNECTION_H
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+class RavazaControl;
+
+// The connect sequence. Holds the link busy (no poll tick talks to the unit
+// meanwhile) and has the standard error trap, "InitComPort_Err".
+void InitComPort(RavazaControl& main);
+
+// The 250 ms step of the status picture: in code "1" the five connection
+// frames in turn, the label written with the first; in code "2" the still
+// no-port picture.
+void IconTimer_Timer(RavazaControl& main);
+
+void ConnectCom_Click(RavazaControl& main);
+void DisconnectCom_Click(RavazaControl& main);
+// Port item 1..9 (an index outside is taken as the nearer end) and speed item
+// 0..3. While the link is up each asks first; Cancel changes nothing, OK
+// closes the link. Either then stores the choice and moves the check mark.
+void ComSelect_Click(RavazaControl& main, int16_t index);
+void BaudSelect_Click(RavazaControl& main, int16_t index);
+
+// The pictures of the status image list (ThrobbingBits) by key:
+// "COMconnect1".."COMconnect5" and "NoCOM"; a null image for any other key.
+QImage ThrobbingBits(const QString& key);
+
+// The frame number the status picture shows now ("1".."6"; empty before the
+// first step), kept as the picture's tag.
+QString infoPictureTag(const RavazaControl& main);
+
+// Connects the Settings menu's connection items, the status timer and the
+// start-up's connect to the procedures above, and gives the status label its
+// design text. The main window calls it once, when its controls exist.
+void connectConnectionControls(RavazaControl& main);
+
+#endif
