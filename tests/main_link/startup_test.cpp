@@ -1,0 +1,132 @@
+// The whole main window against the simulated unit, in the test process: the
+// real start-up (factory defaults, working settings, connect), the poll timer
+// running in the event loop, a setting change reaching the unit, and the
+// exit.
+#include "main_link_fixture.h"
+
+#include "link/device_commands.h"
+#include "link/device_shadow.h"
+#include "link/link_indicators.h"
+#include "link/update_driver.h"
+#include "main/level_meters.h"
+#include "main/main_state.h"
+#include "main/ravaza_control.h"
+#include "settings/dsp_setup.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+#include "settings/stage_parameters.h"
+#include "settings/update_hook.h"
+#include "ui/form.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// Runs the event loop until `done` holds or the real time runs out.
+bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+size_t countOf(const std::vector<sim::CommandPacket>& packets, int command)
+{
+    return static_cast<size_t>(std::count_if(packets.begin(), packets.end(),
+                                             [command](const sim::CommandPacket& p) { return p.command == command; }));
+}
+
+} // namespace
+
+class StartUpTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        prepareLinkAndUnit();
+        // The working settings are read from and written to the current folder.
+        ASSERT_TRUE(folder.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        // The factory settings use the first port.
+        setenv("COM1", unit.devicePath().c_str(), 1);
+        ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new RavazaControl; });
+    }
+
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        QDir::setCurrent(previousFolder);
+        unsetenv("COM1");
+    }
+
+    QTemporaryDir folder;
+    QString previousFolder;
+};
+
+TEST_F(StartUpTest, StartUpConnectsMetersFollowTheUnitChangesAreSentAndExitClosesThePort)
+{
+    sim::StatusFields fields;
+    fields.meters = {20675, 20675, 20675, 20675, 20675, 20675};
+    unit.setStatusFields(fields);
+
+    RavazaControl& main = ui::Windows::get<RavazaControl>();
+
+    // Greeted, checked, read, then the whole setup.
+    const std::vector<int> first = commands();
+    ASSERT_GT(first.size(), 3u);
+    EXPECT_THAT(std::vector<int>(first.begin(), first.begin() + 3), ElementsAre(128, 130, 232));
+    EXPECT_TRUE(script.messageBoxes().empty());
+    EXPECT_EQ(Link.PortOpen, -1);
+    EXPECT_TRUE(main.BargraphTimer->isActive());
+    EXPECT_EQ(Settings.SettingsLoading, 0);
+
+    // The timer polls the levels and the meters follow them.
+    const size_t statusReads = countOf(unit.packets(), 232);
+    ASSERT_TRUE(runUntil([&] { return countOf(unit.packets(), 232) >= statusReads + 3; }));
+    ASSERT_TRUE(runUntil([&] { return segmentColour(*main.Bargraph1, 7) != kMeterDarkGrey; }));
+    EXPECT_EQ(segmentColour(*main.Bargraph1, 6), kMeterDarkGrey);
+    EXPECT_EQ(segmentColour(*main.Bargraph1, 7), bargraphSegmentColor(7));
+    fields.meters = {650, 20675, 20675, 20675, 20675, 20675};  // about -30 dB on the left input
+    unit.setStatusFields(fields);
+    ASSERT_TRUE(runUntil([&] { return segmentColour(*main.Bargraph1, 20) == kMeterDarkGrey; }));
+    EXPECT_EQ(segmentColour(*main.Bargraph2, 20), bargraphSegmentColor(20));
+
+    // A change in the tables goes out within the countdown, and only it. (The
+    // first run after a connect rebuilds the equalizer slots once more; that
+    // run is let through first.)
+    Panel.SettingsSendCountdown = 5;
+    ASSERT_TRUE(runUntil([&] { return Panel.SettingsSendCountdown == 0; }));
+    settle();
+    unit.clearLog();
+    Settings.LimiterThresholdIndex = static_cast<int16_t>(Settings.LimiterThresholdIndex == 2 ? 1 : 2);
+    Panel.SettingsSendCountdown = 5;
+    ASSERT_TRUE(runUntil([&] { return countOf(unit.packets(), CmdSetLimiterThreshold) == 1; }));
+    for (const sim::CommandPacket& p : unit.packets())
+        EXPECT_TRUE(p.command == CmdSetLimiterThreshold || p.command == 232) << int(p.command);
+
+    // Exit: polling stops, DTR drops, the port closes, the settings are kept.
+    main.ExitCom_Click();
+    EXPECT_EQ(closesSinceStart(), 1);
+    ASSERT_FALSE(recordsSinceStart().empty());
+    EXPECT_EQ(recordsSinceStart().back().Flags, 129);
+    EXPECT_EQ(Link.PortOpen, 0);
+    EXPECT_FALSE(main.BargraphTimer->isActive());
+    EXPECT_TRUE(QFile::exists(QStringLiteral("KYVODATA.SET")));
+}
