@@ -1,16 +1,12 @@
 // Curve memory files and the memory chooser, in a temporary current folder.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <functional>
-#include <sys/stat.h>
 
-#include "ordinary_user.h"
 #include "settings/curve_memory.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
@@ -19,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/ui_script.h"
+#include "work_folder.h"
 
 namespace {
 
@@ -112,11 +109,7 @@ class CurveMemory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        // An ordinary user must pass through it (see ReadOnlyFolder).
-        setMode(dir_.path(), 0755);
-        previousCurrent_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+        ASSERT_TRUE(work_.entered());
         ui::Windows::resetForTests();
         resetToProgramStart();
         resetStageComputation();
@@ -132,15 +125,9 @@ protected:
         Panel.CurrentEqualizer = 1;
     }
 
-    void TearDown() override
-    {
-        ui::setModalRunner({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::Windows::resetForTests();
-        QDir::setCurrent(previousCurrent_);
-    }
+    void TearDown() override { forgetWindows(); }
 
-    QString folder() const { return dir_.path(); }
+    QString folder() const { return work_.path(); }
 
     // Runs the chooser, the operator doing `steps`.
     int16_t choose(int16_t kind, int16_t mode, const std::function<void(MemSelect&)>& steps)
@@ -158,8 +145,7 @@ protected:
     ui::UiScript script;
 
 private:
-    QTemporaryDir dir_;
-    QString previousCurrent_;
+    WorkFolder work_;
 };
 
 TEST_F(CurveMemory, FileNamesJoinKindBandwidthAndNumberInPlainDecimal)

@@ -2,23 +2,19 @@
 // operator would through the modal runner, in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <functional>
-#include <sys/stat.h>
 
 #include "main/ravaza_control.h"
-#include "ordinary_user.h"
 #include "settings/dsp_setup.h"
 #include "settings/folder_lists.h"
 #include "settings/settings.h"
@@ -29,6 +25,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/ui_script.h"
+#include "work_folder.h"
 
 namespace {
 
@@ -75,11 +72,7 @@ class SetupDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        // An ordinary user must pass through it (see ReadOnlyFolder).
-        setMode(dir_.path(), 0755);
-        previousCurrent_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+        ASSERT_TRUE(work_.entered());
         ui::Windows::resetForTests();
         resetToProgramStart();
         InitSettings();
@@ -88,14 +81,11 @@ protected:
 
     void TearDown() override
     {
-        ui::setModalRunner({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::Windows::resetForTests();
+        forgetWindows();
         ui::Windows::unregisterWindow(RavazaControl::kFormName);
-        QDir::setCurrent(previousCurrent_);
     }
 
-    QString folder() const { return QDir::cleanPath(dir_.path()); }
+    QString folder() const { return work_.path(); }
     QString path(const QString& name) const { return folder() + QLatin1Char('/') + name; }
 
     // File > Save, the operator's steps done by `steps` while the window is up.
@@ -132,8 +122,7 @@ protected:
 
 private:
     // A short folder name, so that its path fits the folder label whole.
-    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/sdXXXXXX")};
-    QString previousCurrent_;
+    WorkFolder work_{QDir::tempPath() + QStringLiteral("/sdXXXXXX")};
 };
 
 // --- Save Setup File ------------------------------------------------------
