@@ -220,7 +220,7 @@ int16_t ChooseCurveMemory(int16_t kind, int16_t mode)
 MemSelect::MemSelect() : ui::Form(kFormName)
 {
     setWindowTitle(QStringLiteral("Select Memory"));
-    dialogframe::setClientTwips(*this, 5400, 3135);
+    dialogframe::setClientTwips(*this, 5400, 3420);
     Label1 = dialogframe::label(this, "Label1", QString(), 120, 120, 5160, 255);
     BWMessage = dialogframe::label(this, "BWMessage", QString(), 120, 480, 5160, 255);
     for (int16_t n = 0; n < 10; ++n) {
@@ -232,7 +232,7 @@ MemSelect::MemSelect() : ui::Form(kFormName)
     Command1[kPreviousCurveMemory] =
         dialogframe::button(this, "Command1(10)", QStringLiteral("Previous"), 120, 1800, 1950, 375);
     Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 3330, 1800, 1950, 375);
-    Label2 = dialogframe::label(this, "Label2", QString(), 120, 2280, 5160, 735);
+    Label2 = dialogframe::label(this, "Label2", QString(), 120, 2280, 5160, 1020);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
