@@ -679,13 +679,8 @@ void RavazaControl::Form_Load()
     // 15. Connect; this applies and sends the DSP setup, which rebuilds the
     // window, and starts the poll timer, whether the unit answers or not.
     loadStep([] {
-        if (InitComPortHook) {
+        if (InitComPortHook)
             InitComPortHook();
-            return;
-        }
-        const int16_t fit = 1;
-        ApplyDSPSetup(fit);
-        Panel.DisplayMode = 0;
     });
     // 16. The unit's front panel may own the input levels.
     loadStep([this] {

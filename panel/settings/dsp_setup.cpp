@@ -196,15 +196,21 @@ void fitAdaptiveFilters()
 // click handler, which does nothing while the buttons are not armed.
 void showOnButtons()
 {
+    // Armed again however the selection ends.
+    struct Disarmed {
+        Disarmed() { DspSetup.DspButtonsArmed = false; }
+        ~Disarmed() { DspSetup.DspButtonsArmed = true; }
+        Disarmed(const Disarmed&) = delete;
+        Disarmed& operator=(const Disarmed&) = delete;
+    };
     SettingsModel& S = Settings;
     RavazaControl& w = ui::Windows::get<RavazaControl>();
-    DspSetup.DspButtonsArmed = false;
+    const Disarmed disarmed;
     for (int i = 0; i <= 3; ++i)
         w.StageButton.button(i)->setVisible(i < DspSetup.MaxStageCount);
     w.BWButton.select(S.BandwidthIndex);
     w.ConfigButton.select(S.ChannelConfiguration);
     w.StageButton.select(S.DspStageCount - 1);
-    DspSetup.DspButtonsArmed = true;
 }
 
 // The curves whose points stand for frequencies of the old bandwidth.

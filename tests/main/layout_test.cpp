@@ -260,7 +260,7 @@ TEST_F(SplashTest, ShowsWhatStartsThenHandsOverToTheMainWindow)
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 3, 7), QTime(12, 0)), QFileDevice::FileModificationTime));
     }
     std::vector<std::string> seenAtConnect;
-    InitComPortHook = [&] {
+    connectStandIn = [&] {
         const auto* splash = ui::Windows::findAs<VELQStart>();
         ASSERT_NE(splash, nullptr);
         seenAtConnect = {splash->windowTitle().toStdString(), splash->VersionLabel->text().toStdString(),
@@ -287,7 +287,7 @@ TEST_F(SplashTest, WithoutTheProgramFileTheDateIsTodays)
 {
     useRealMainWindow();
     QString revDate;
-    InitComPortHook = [&] { revDate = ui::Windows::findAs<VELQStart>()->RevDateLabel->text(); };
+    connectStandIn = [&] { revDate = ui::Windows::findAs<VELQStart>()->RevDateLabel->text(); };
 
     ui::Windows::load(VELQStart::kFormName);
 

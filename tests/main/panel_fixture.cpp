@@ -82,6 +82,7 @@ void PanelTest::SetUp()
     InitSettings();
     UpdateDriver = UpdateDriverHooks{};
     InitComPortHook = nullptr;
+    connectStandIn = nullptr;
     ui::setBusyPointer(false);
     useLaidOutMainWindow();
     registerPanelWindows();
@@ -96,6 +97,7 @@ void PanelTest::TearDown()
     standIns.clear();
     UpdateDriver = UpdateDriverHooks{};
     InitComPortHook = nullptr;
+    connectStandIn = nullptr;
     ApplyDSPSetupHook = nullptr;
     ui::setBusyPointer(false);
     velq::restoreLibraryForTests();
@@ -108,9 +110,15 @@ void PanelTest::useLaidOutMainWindow()
     ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
 }
 
+std::function<void()> PanelTest::connectStandIn;
+
 void PanelTest::useRealMainWindow()
 {
-    ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new RavazaControl; });
+    ui::Windows::registerWindow(RavazaControl::kFormName, [] {
+        auto* window = new RavazaControl;
+        InitComPortHook = connectStandIn;
+        return window;
+    });
 }
 
 void PanelTest::registerStandIns(std::initializer_list<const char*> names)

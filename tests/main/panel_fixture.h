@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The main window: laid out only, or with its whole start-up.
+    // The main window: laid out only, or with its whole start-up. The real
+    // one's start-up connects through connectStandIn instead of the
+    // connection module (nothing when it is empty).
     static void useLaidOutMainWindow();
     static void useRealMainWindow();
+    static std::function<void()> connectStandIn;
     // Registers stand-ins for the named windows.
     static void registerStandIns(std::initializer_list<const char*> names);
     static void registerDisplays();

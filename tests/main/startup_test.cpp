@@ -45,7 +45,7 @@ protected:
             Settings.DspStageCount = 2;
             Settings.InputLevel(1) = 150;
         });
-        InitComPortHook = [this] {
+        connectStandIn = [this] {
             ++connects;
             loadingAtConnect = Settings.SettingsLoading;
         };
@@ -128,21 +128,27 @@ TEST_F(StartupTest, PanelLevelControlsFromTheWorkingSettings)
     }
 }
 
-TEST_F(StartupTest, WithoutAConnectionModuleTheSetupIsAppliedUnconnected)
+TEST_F(StartupTest, TheConnectsDspSetupRebuildsTheWindowFromTheSettingsRead)
 {
-    InitComPortHook = nullptr;
+    // As the connect does whether or not a unit answers.
+    connectStandIn = [] {
+        const int16_t fit = 1;
+        ApplyDSPSetup(fit);
+    };
     std::vector<int16_t> runs;
     UpdateDriver.UpdateProcessor = [&runs](int16_t mode) { runs.push_back(mode); };
     RavazaControl& w = start();
     EXPECT_EQ(runs, std::vector<int16_t>{2});
-    EXPECT_EQ(Panel.DisplayMode, 0);
-    // The rebuild and the labelling ran: two mono stages from the factory file.
+    // Two mono stages at 8 kHz from the factory file.
+    EXPECT_EQ(w.BWButton.selected(), 3);
+    EXPECT_EQ(w.ConfigButton.selected(), 0);
     EXPECT_EQ(w.StageButton.selected(), 1);
     EXPECT_FALSE(w.StageButton.button(3)->isHidden());
     EXPECT_EQ(w.StageFrame(1)->title(), "Filter 1");
     EXPECT_FALSE(w.StageFrame(2)->isHidden());
     EXPECT_TRUE(w.StageFrame(3)->isHidden());
     EXPECT_EQ(w.LeftInLabel->text(), "Pri");
+    EXPECT_EQ(w.LevelSlider(0)->Value(), 150);
 }
 
 // The close box and File > Exit end the program the same way.
@@ -176,7 +182,7 @@ TEST_P(ShutdownTest, ClosesThePortThenWritesTheWorkingSettingsForTheNextStart)
     velq::libraryForTests().CloseComm = &recordingCloseComm;
     closeCalls = 0;
     // The connection opens the port.
-    InitComPortHook = [] {
+    connectStandIn = [] {
         const int16_t id = velq::lib().OpenComm("COM1", 1024, 1024);
         ASSERT_GE(id, 0);
         Link.PortId = id;
@@ -204,7 +210,7 @@ TEST_P(ShutdownTest, ClosesThePortThenWritesTheWorkingSettingsForTheNextStart)
     realCloseComm(again);
 
     // The next start reads what this one wrote.
-    InitComPortHook = [] {};
+    connectStandIn = [] {};
     start();
     EXPECT_EQ(Settings.InputLevel(1), 123);
     unsetenv("COM1");
