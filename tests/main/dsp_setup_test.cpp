@@ -48,18 +48,23 @@ protected:
         PanelTest::SetUp();
         registerDisplays();
         mainWindow();
-        // Every stage a lowpass unless a case says otherwise.
-        for (int s = 1; s <= 4; ++s) {
-            Settings.StageFilterType(s) = 2;
-            Settings.OneChFilterSize(s) = 120;
-            Settings.TwoChFilterSize(s) = 120;
-        }
+        lowpassStages();
         UpdateDriver.UpdateProcessor = [](int16_t mode) {
             eventLog().push_back("UpdateProcessor " + std::to_string(mode));
         };
     }
 
     static void apply(int16_t checkFit) { ApplyDSPSetup(checkFit); }
+
+    // Every stage a lowpass, with small adaptive sizes kept for later.
+    static void lowpassStages()
+    {
+        for (int s = 1; s <= 4; ++s) {
+            Settings.StageFilterType(s) = 2;
+            Settings.OneChFilterSize(s) = 120;
+            Settings.TwoChFilterSize(s) = 120;
+        }
+    }
 
     static std::array<int16_t, 4> oversizes()
     {
@@ -109,11 +114,7 @@ TEST_F(DspSetupTest, AdaptiveFiltersAreFittedIntoTheBlockBudget)
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int s = 1; s <= 4; ++s) {
-            Settings.StageFilterType(s) = 2;
-            Settings.OneChFilterSize(s) = 120;
-            Settings.TwoChFilterSize(s) = 120;
-        }
+        lowpassStages();
         for (const AdaptiveStage& a : c.adaptive) {
             Settings.StageFilterType(a.stage) = a.type;
             (a.type == 0 ? Settings.TwoChFilterSize : Settings.OneChFilterSize)(a.stage) = a.size;
