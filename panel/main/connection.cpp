@@ -107,6 +107,16 @@ bool mayDisconnectFor(const QString& title, const QString& what)
     return true;
 }
 
+// Stores a menu choice and moves the menu's check mark to it.
+template <class Items>
+void storeChoice(int16_t& setting, Items& items, int16_t index)
+{
+    setting = index;
+    for (int i = Items::low; i <= Items::high; ++i)
+        items(i)->setChecked(false);
+    items(index)->setChecked(true);
+}
+
 // A checkable menu item has already toggled its own check mark when its
 // handler runs; the handler decides the marks, so the toggle is undone first.
 template <class Handler>
@@ -309,22 +319,14 @@ void DisconnectCom_Click(RavazaControl& main)
 void ComSelect_Click(RavazaControl& main, int16_t index)
 {
     index = std::clamp<int16_t>(index, 1, 9);
-    if (!mayDisconnectFor(QStringLiteral("COM Port Change"), QStringLiteral("COM Port")))
-        return;
-    Settings.LocalPortIndex = index;
-    for (int i = 1; i <= 9; ++i)
-        main.ComSelect(i)->setChecked(false);
-    main.ComSelect(index)->setChecked(true);
+    if (mayDisconnectFor(QStringLiteral("COM Port Change"), QStringLiteral("COM Port")))
+        storeChoice(Settings.LocalPortIndex, main.ComSelect, index);
 }
 
 void BaudSelect_Click(RavazaControl& main, int16_t index)
 {
-    if (!mayDisconnectFor(QStringLiteral("Baud Rate Change"), QStringLiteral("Baud Rate")))
-        return;
-    Settings.LocalBaudIndex = index;
-    for (int i = 0; i <= 3; ++i)
-        main.BaudSelect(i)->setChecked(false);
-    main.BaudSelect(index)->setChecked(true);
+    if (mayDisconnectFor(QStringLiteral("Baud Rate Change"), QStringLiteral("Baud Rate")))
+        storeChoice(Settings.LocalBaudIndex, main.BaudSelect, index);
 }
 
 void connectConnectionControls(RavazaControl& main)
@@ -341,7 +343,11 @@ void connectConnectionControls(RavazaControl& main)
     for (int16_t i = 0; i <= 3; ++i)
         connectMenuItem(main, main.BaudSelect(i), QStringLiteral("BaudSelect_Click"),
                         [i](RavazaControl& w) { BaudSelect_Click(w, i); });
+}
+
+void installConnection()
+{
     // The start-up's connect reaches the window through the registry, so the
-    // hook never outlives the window it would act on.
+    // hook never outlives the window it acts on.
     InitComPortHook = [] { InitComPort(ui::Windows::get<RavazaControl>()); };
 }

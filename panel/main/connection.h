@@ -43,9 +43,13 @@ QImage ThrobbingBits(const QString& key);
 // first step), kept as the picture's tag.
 QString infoPictureTag(const RavazaControl& main);
 
-// Connects the Settings menu's connection items, the status timer and the
-// start-up's connect to the procedures above, and gives the status label its
-// design text. The main window calls it once, when its controls exist.
+// Connects the Settings menu's connection items and the status timer to the
+// procedures above, and gives the status label its design text. The main
+// window calls it once, when its controls exist.
 void connectConnectionControls(RavazaControl& main);
+
+// Makes the main window's start-up connect through InitComPort. The program
+// calls it once at start, before the main window loads.
+void installConnection();
 
 #endif

@@ -1,6 +1,7 @@
 // The control panel's entry point: the splash window's load starts everything,
 // and the main window's unload ends the event loop.
 #include "link/update_driver.h"
+#include "main/connection.h"
 #include "main/splash.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@ int main(int argc, char** argv)
     // The main window ends the program itself, after its shut-down steps.
     QApplication::setQuitOnLastWindowClosed(false);
     registerPanelWindows();
-    // The DSP setup of the connect at start-up sends the whole setup through it.
+    // The start-up connects to the unit, and the DSP setup of that connect
+    // sends the whole setup through the update run.
+    installConnection();
     installUpdateDriver();
     ui::Windows::load(VELQStart::kFormName);
     return QApplication::exec();

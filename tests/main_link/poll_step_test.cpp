@@ -49,6 +49,22 @@ protected:
         MainWindowTest::SetUp();
         main->BargraphTimer->start();
     }
+
+    // Ticks against a unit that answers at once: before each tick the reply
+    // to an outstanding request has all arrived. Whether each tick redrew the
+    // meters.
+    std::vector<bool> answeredTicks(int count)
+    {
+        std::vector<bool> redrawn;
+        for (int i = 0; i < count; ++i) {
+            if (Link.PollReplyPending != 0)
+                awaitPollReply();
+            markMeter(*main->Bargraph1);
+            tick();
+            redrawn.push_back(meterRedrawn(*main->Bargraph1));
+        }
+        return redrawn;
+    }
 };
 
 // What each tick did: U the update run, P a live-data request put on the
@@ -123,16 +139,8 @@ TEST_F(PollStepTest, MeterModeAlternatesSendAndCollectAndRedrawsEveryTick)
     fields.meters = {20675, 20675, 20675, 20675, 20675, 20675};
     unit.setStatusFields(fields);
 
-    std::vector<bool> redrawn;
-    for (int i = 0; i < 4; ++i) {
-        if (Link.PollReplyPending != 0)
-            awaitPollReply();
-        markMeter(*main->Bargraph1);
-        tick();
-        redrawn.push_back(meterRedrawn(*main->Bargraph1));
-    }
+    EXPECT_THAT(answeredTicks(4), ElementsAre(true, true, true, true));
     EXPECT_THAT(commands(), ElementsAre(232, 232));
-    EXPECT_THAT(redrawn, ElementsAre(true, true, true, true));
     EXPECT_EQ(Unit.MeterLevels(1), 20675);
 }
 
@@ -142,17 +150,9 @@ TEST_F(PollStepTest, EqualizerWindowTakesEveryOtherExchangeWithoutMeterRedraw)
     EqualizerViewActive = -1;
     unit.setEqualizerLevels(1234, 4321);
 
-    std::vector<bool> redrawn;
-    for (int i = 0; i < 5; ++i) {
-        if (Link.PollReplyPending != 0)
-            awaitPollReply();
-        markMeter(*main->Bargraph1);
-        tick();
-        redrawn.push_back(meterRedrawn(*main->Bargraph1));
-    }
     // 232 sent, collected; 234 sent, collected; 232 sent.
+    EXPECT_THAT(answeredTicks(5), ElementsAre(true, true, false, false, true));
     EXPECT_THAT(commands(), ElementsAre(232, 234, 232));
-    EXPECT_THAT(redrawn, ElementsAre(true, true, false, false, true));
     EXPECT_EQ(Unit.LevelArray(9), 1234);
     EXPECT_EQ(Unit.LevelArray(10), 4321);
 }
@@ -182,11 +182,7 @@ TEST_F(PollStepTest, SpectrumAnalyzerAlternatesWithTheEqualizerLevels)
     Panel.DisplayMode = 2;
     Settings.TraceSelect = 2;
     EqualizerViewActive = -1;
-    for (int i = 0; i < 5; ++i) {
-        if (Link.PollReplyPending != 0)
-            awaitPollReply();
-        tick();
-    }
+    answeredTicks(5);
     // Both traces shown: blue first; the equalizer levels in between.
     EXPECT_THAT(commands(), ElementsAre(160, 234, 159));
 }

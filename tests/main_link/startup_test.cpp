@@ -8,6 +8,8 @@
 #include "link/device_shadow.h"
 #include "link/link_indicators.h"
 #include "link/update_driver.h"
+#include "main/connect_hook.h"
+#include "main/connection.h"
 #include "main/level_meters.h"
 #include "main/main_state.h"
 #include "main/ravaza_control.h"
@@ -67,10 +69,12 @@ protected:
         // The factory settings use the first port.
         setenv("COM1", unit.devicePath().c_str(), 1);
         ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new RavazaControl; });
+        installConnection();
     }
 
     void TearDown() override
     {
+        InitComPortHook = nullptr;
         MainWindowTest::TearDown();
         QDir::setCurrent(previousFolder);
         unsetenv("COM1");
