@@ -243,6 +243,88 @@ TEST_F(UpdateTest, AdaptiveLengthChangeRestartsItsSlotAndRebuildsEverySlot)
     EXPECT_EQ(Device.SlotLengthChanged, (IntegerTable<1, 4>{}));
 }
 
+// A slot-mode command stops and restarts the slots it carries, so every slot
+// with a synthesis type among them is synthesized again, after the modes.
+TEST_F(UpdateTest, SlotModeChangeResynthesizesTheSlotsItCarries)
+{
+    struct Case {
+        const char* what;
+        int16_t configuration;
+        int16_t stageCount;
+        std::function<void()> change;
+        std::vector<Send> slotModes;
+        std::vector<int> syntheses;  // values of the 192 commands, in order
+    };
+    const Case cases[] = {
+        // Slot 4 keeps its tri-parametric type while it is unused.
+        {"mono, stage 4 dropped",
+         0,
+         4,
+         [] {
+             Settings.DspStageCount = 3;
+             MarkAllStagesChanged();
+         },
+         {command(85, 0x027F)},
+         {0x1001, 0x2003, 0x3009}},
+        // Slot 10 goes once as the graphic its type still says, then as
+        // the parametric equalizer it now is.
+        {"stereo, right equalizer made parametric",
+         2,
+         2,
+         [] {
+             Settings.EqualizerType(2) = 2;
+             Synthesis.EqualizerChanged(2) = -1;
+         },
+         {command(86, 0x7FCA)},
+         {0x1003, 0x2001, 0x3009, 0x8008, 0x9008, 0x9009}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings.ChannelConfiguration = c.configuration;
+        Settings.DspStageCount = c.stageCount;
+        settle();
+        c.change();
+        UpdateProcessor(0);
+
+        std::vector<Send> slotModes;
+        std::vector<int> syntheses;
+        for (const Send& s : commands()) {
+            if (s.command == 85 || s.command == 86)
+                slotModes.push_back(s);
+            if (s.command == 192)
+                syntheses.push_back(s.value);
+        }
+        EXPECT_EQ(slotModes, c.slotModes) << describe();
+        EXPECT_EQ(syntheses, c.syntheses) << describe();
+        if (!slotModes.empty() && !syntheses.empty()) {
+            EXPECT_LT(positionsOf(slotModes.front().command).front(), positionsOf(192).front());
+        }
+    }
+}
+
+// A new sample rate re-initialises every slot: all are rebuilt, and the
+// analyzer, restarted by the unit, gets its run state again.
+TEST_F(UpdateTest, BandwidthChangeRebuildsEverySlotAndResendsTheAnalyzerState)
+{
+    settle();
+    Settings.BandwidthIndex = 3;
+    UpdateProcessor(0);
+
+    const std::vector<Send> c = commands();
+    const auto first85 = std::find(c.begin(), c.end(), command(85, 0x7FFF));
+    ASSERT_LE(first85 + 6, c.end()) << describe();
+    EXPECT_EQ(std::vector<Send>(first85, first85 + 6),
+              (std::vector<Send>{command(85, 0x7FFF), command(86, 0x7FFF), command(0, 0xD0C0), command(89, 0x00FF),
+                                 command(85, 0x0257), command(86, 0x7FCF)}))
+        << describe();
+    EXPECT_EQ(synthesesPerSlot(unit.syntheses()), (std::map<int, int>{{2, 1}, {3, 1}, {4, 1}, {9, 1}, {10, 1}}));
+    const std::vector<size_t> analyzer = positionsOf(150);
+    ASSERT_EQ(analyzer.size(), 1u) << describe();
+    EXPECT_EQ(sends()[analyzer.front()].value, 0x0000);
+    EXPECT_GT(analyzer.front(), positionsOf(89).front());
+    EXPECT_EQ(DeviceShadow.SentAnalyzerRunFlag, Settings.AnalyzerRunFlag);
+}
+
 TEST_F(UpdateTest, ClearRequestRestartsOnlyThatSlot)
 {
     settle();
@@ -349,6 +431,26 @@ TEST_F(UpdateTest, SpectralInverseBitRisesOnlyAfterItsTapsAreLoaded)
     UpdateProcessor(0);
     EXPECT_EQ(valueOf(74), 0x0080);
     EXPECT_EQ(countOf(90), 0);
+}
+
+TEST_F(UpdateTest, LoadedSpectralInverseBitStaysSetWhenOnlyAnAdaptModeChanges)
+{
+    // Stage 4 a spectral inverse filter, its taps built and loaded and its
+    // bit raised.
+    Settings.StageFilterType(4) = 11;
+    settle();
+    UpdateProcessor(2);
+    ASSERT_EQ(DeviceShadow.SentStageSIF(4), 1);
+    unit.clearLog();
+
+    Settings.OneChAdaptMode(1) = 0;
+    MarkAllStagesChanged();
+    UpdateProcessor(0);
+
+    // The bit is not rising, so the first command 74 keeps it set: no second
+    // 74, and no taps to load.
+    EXPECT_EQ(sends(), std::vector<Send>{command(74, 0x1000)}) << describe();
+    EXPECT_EQ(DeviceShadow.SentStageSIF(4), 1);
 }
 
 TEST_F(UpdateTest, AfterAResetTheSpectralInverseBitGoesOutInTheFirstStageFlags)
