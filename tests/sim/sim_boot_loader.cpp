@@ -72,6 +72,13 @@ void SimBootLoader::setPacing(bool pacing)
     pacing_ = pacing;
 }
 
+void SimBootLoader::speakNow()
+{
+    std::lock_guard lock(mutex_);
+    if (held_ && mode_ == Mode::Boot)
+        deadline_ = Clock::now();
+}
+
 void SimBootLoader::leaveInput(const Bytes& bytes)
 {
     std::lock_guard lock(mutex_);
@@ -101,50 +108,42 @@ void SimBootLoader::hangUp()
 
 bool SimBootLoader::portHeld() const
 {
-    std::lock_guard lock(mutex_);
-    return held_;
+    return locked(held_);
 }
 
 int SimBootLoader::opens() const
 {
-    std::lock_guard lock(mutex_);
-    return opens_;
+    return locked(opens_);
 }
 
 Bytes SimBootLoader::received() const
 {
-    std::lock_guard lock(mutex_);
-    return received_;
+    return locked(received_);
 }
 
 int SimBootLoader::versionRequests() const
 {
-    std::lock_guard lock(mutex_);
-    return versionRequests_;
+    return locked(versionRequests_);
 }
 
 LineFormat SimBootLoader::requestLine() const
 {
-    std::lock_guard lock(mutex_);
-    return requestLine_;
+    return locked(requestLine_);
 }
 
 LineFormat SimBootLoader::bootLine() const
 {
-    std::lock_guard lock(mutex_);
-    return bootLine_;
+    return locked(bootLine_);
 }
 
 Bytes SimBootLoader::answers() const
 {
-    std::lock_guard lock(mutex_);
-    return answers_;
+    return locked(answers_);
 }
 
 Bytes SimBootLoader::image() const
 {
-    std::lock_guard lock(mutex_);
-    return image_;
+    return locked(image_);
 }
 
 int SimBootLoader::blocksKept() const
@@ -162,14 +161,12 @@ int SimBootLoader::blockWrites(int block) const
 
 int SimBootLoader::eotWrites() const
 {
-    std::lock_guard lock(mutex_);
-    return eotWrites_;
+    return locked(eotWrites_);
 }
 
 bool SimBootLoader::checksumReported() const
 {
-    std::lock_guard lock(mutex_);
-    return checksumReported_;
+    return locked(checksumReported_);
 }
 
 std::optional<SimBootLoader::Clock::duration> SimBootLoader::transferTime() const
@@ -185,8 +182,9 @@ std::optional<SimBootLoader::Clock::duration> SimBootLoader::transferTime() cons
 // Called with the mutex held.
 void SimBootLoader::closeMaster()
 {
-    if (master_ >= 0)
-        ::close(master_);
+    if (master_ < 0)
+        return;
+    ::close(master_);
     master_ = -1;
     closed();
 }
@@ -522,7 +520,7 @@ void SimBootLoader::handleBlock(Clock::time_point at)
     if (intact && (isNext || isRepeat))
         reply.bytes = {boot::ACK};
     if (which == 1 && receipt == 1 && session_.staleNak)
-        reply.delayTicks = 0.25; // the stale NAK goes first, on its own
+        reply.delayTicks = 4; // the stale NAK goes first, on its own
     if (const auto scripted = session_.blockReplies.find(which);
         scripted != session_.blockReplies.end() && static_cast<size_t>(receipt) <= scripted->second.size())
         reply = scripted->second[static_cast<size_t>(receipt) - 1];

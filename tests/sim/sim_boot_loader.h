@@ -111,6 +111,10 @@ public:
     void setBootScript(BootScript script);
     // Bytes take their time on the line at the speed the updater set.
     void setPacing(bool pacing);
+    // Sends the loader's next text (a question, the standby text, a NAK, the
+    // checksum line) now, as if its delay had just run out; tests tie it to
+    // the updater's own countdown this way.
+    void speakNow();
     // Bytes the unit sent while nobody held the port: they wait in the line's
     // input for the next opening (call while the port is closed).
     void leaveInput(const Bytes& bytes);
@@ -151,6 +155,14 @@ private:
         uint8_t byte;
         Clock::time_point at;
     };
+
+    // A copy of what the loader's thread keeps, taken under its lock.
+    template <class T>
+    T locked(const T& member) const
+    {
+        std::lock_guard lock(mutex_);
+        return member;
+    }
 
     void run();
     void opened(Clock::time_point now);

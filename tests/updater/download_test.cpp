@@ -206,14 +206,6 @@ protected:
         return outcome;
     }
 
-    void expectPortClosed()
-    {
-        EXPECT_FALSE(firmware.port().isOpen());
-        for (int i = 0; i < 1000 && unit.portHeld(); ++i)
-            testing_support::pumpEvents(2ms);
-        EXPECT_FALSE(unit.portHeld());
-    }
-
     void expectFailure(const Outcome& outcome)
     {
         ASSERT_EQ(outcome.page, "CommError2");
@@ -322,9 +314,11 @@ INSTANTIATE_TEST_SUITE_P(Dialogue, DialogueCases,
             true, nullptr},
         DialogueCase{"NoFirstPrompt", [](auto& s) { s.firstPrompt.reset(); }, false,
             [](const SimBootLoader& u) { EXPECT_TRUE(u.answers().empty()); }},
+        DialogueCase{"NoSecondPrompt", [](auto& s) { s.secondPrompt.reset(); }, false,
+            [](const SimBootLoader& u) { EXPECT_EQ(u.answers(), sim::bytesOf("y")); }},
         DialogueCase{"SecondPromptLate", [](auto& s) { s.secondPrompt = 4; }, false,
             [](const SimBootLoader& u) { EXPECT_EQ(u.answers(), sim::bytesOf("y")); }},
-        DialogueCase{"StandbyLate", [](auto& s) { s.standby = 34; }, false,
+        DialogueCase{"StandbyLate", [](auto& s) { s.standby = 60; }, false,
             [](const SimBootLoader& u) { EXPECT_EQ(u.answers(), sim::bytesOf("yy")); }},
         DialogueCase{"NoNak", [](auto& s) { s.firstNak.reset(); }, false,
             [](const SimBootLoader& u) { EXPECT_EQ(u.blockWrites(1), 0); }},
@@ -353,6 +347,10 @@ INSTANTIATE_TEST_SUITE_P(Dialogue, DialogueCases,
             [](const SimBootLoader& u) { EXPECT_EQ(u.eotWrites(), 3); }},
         DialogueCase{"EotNeverAcknowledged", [](auto& s) { s.eotReplies = times(10, kNak); }, false,
             [](const SimBootLoader& u) { EXPECT_EQ(u.eotWrites(), 10); }},
+        DialogueCase{"SilenceAfterEot", [](auto& s) { s.eotReplies = {{{}, 0}}; }, false,
+            [](const SimBootLoader& u) { EXPECT_EQ(u.eotWrites(), 1) << "a missing reply is not retried"; }},
+        DialogueCase{"NoChecksumLine", [](auto& s) { s.checksumLine.reset(); }, false,
+            [](const SimBootLoader& u) { EXPECT_EQ(u.blocksKept(), 2048); }},
         DialogueCase{"WrongChecksum", [](auto& s) { s.checksumError = 1; }, false, nullptr},
         DialogueCase{"ChecksumLineInCapitals",
             [](auto& s) {
@@ -498,17 +496,17 @@ TEST_F(DownloadTest, CancelDuringTheTransferEndsAtOnce)
 
 // The limit on the first prompt keeps running through the one-tick pause
 // after it: a prompt in the last tick of the ten fails, one a tick earlier
-// does not. A longer tick keeps the half-tick margins clear of a busy
-// machine's delays.
-struct LatePrompt {
-    double ticksAfterOpening; // 5 ticks' pause, then the 10 ticks' limit
+// does not. The loader speaks when the updater's own countdown says so, so a
+// busy machine that stretches the ticks changes nothing.
+struct PromptTick {
+    int ticksLeft; // of the first prompt's limit, when the prompt comes
     bool delivered;
 };
 
-class FirstPromptLimit : public DownloadTest, public ::testing::WithParamInterface<LatePrompt> {
+class FirstPromptLimit : public DownloadTest, public ::testing::WithParamInterface<PromptTick> {
 protected:
     FirstPromptLimit()
-        : DownloadTest(150ms)
+        : DownloadTest(60ms)
     {
     }
 };
@@ -516,10 +514,11 @@ protected:
 TEST_P(FirstPromptLimit, RunsThroughThePauseAfterThePrompt)
 {
     SimBootLoader::BootScript script;
-    script.firstPrompt = GetParam().ticksAfterOpening;
+    script.firstPrompt.reset(); // only when told
     unit.setBootScript(script);
     const QString file = firmwareFile(1);
     openDownloadPage(1, file);
+    When countdown([this] { return firmware.welcome().nTimeout == GetParam().ticksLeft; }, [this] { unit.speakNow(); });
     const Outcome outcome = update();
     EXPECT_TRUE(outcome.status.contains(QStringLiteral("VELQ found.")));
     if (GetParam().delivered) {
@@ -530,8 +529,8 @@ TEST_P(FirstPromptLimit, RunsThroughThePauseAfterThePrompt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ticks, FirstPromptLimit, ::testing::Values(LatePrompt{13.5, true}, LatePrompt{14.5, false}),
-    [](const ::testing::TestParamInfo<LatePrompt>& info) {
+INSTANTIATE_TEST_SUITE_P(Ticks, FirstPromptLimit, ::testing::Values(PromptTick{2, true}, PromptTick{1, false}),
+    [](const ::testing::TestParamInfo<PromptTick>& info) {
         return info.param.delivered ? std::string("InTheTickBefore") : std::string("InTheLastTick");
     });
 

@@ -48,7 +48,7 @@ TEST_P(EndToEnd, WelcomeToFinalWithTheImageDelivered)
     EXPECT_EQ(labelText("Label3"), QStringLiteral("Your firmware needs updating.  Click Next to proceed with update."));
     EXPECT_EQ(unit.versionRequests(), 1);
     EXPECT_EQ(unit.requestLine().baud, 14400u);
-    EXPECT_FALSE(firmware.port().isOpen());
+    expectPortClosed();
 
     ASSERT_NO_FATAL_FAILURE(next(velq ? "TurnOffVELQ" : "TurnOffKYVO2", 6));
     // The operator switches the unit off and sets its DIP switches to ON.

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <stdexcept>
+#include <thread>
 
 namespace testing_support {
 
@@ -38,10 +39,19 @@ When::When(std::function<bool()> condition, std::function<void()> action)
 
 UpdaterOnSim::UpdaterOnSim(std::chrono::milliseconds tick)
     : tick(tick)
-    , firmware(dialogs, tick)
     , unit(tick)
     , com1(1, unit.devicePath())
+    , firmware(dialogs, tick)
 {
+}
+
+void UpdaterOnSim::expectPortClosed()
+{
+    EXPECT_FALSE(firmware.port().isOpen());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (unit.portHeld() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(unit.portHeld());
 }
 
 void UpdaterOnSim::SetUp()

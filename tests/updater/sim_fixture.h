@@ -81,12 +81,17 @@ protected:
     // The download page as the wizard opens it, with the file checked.
     romwright::DownloadFirmware& openDownloadPage(int16_t product, const QString& file);
 
+    // The port is closed and the unit sees it go (its thread needs no event
+    // loop, and an ended program's loop returns at once).
+    void expectPortClosed();
+
     const std::chrono::milliseconds tick;
     ScriptedDialogs dialogs;
     QTemporaryDir folder;
-    romwright::Firmware firmware;
+    // The unit outlives the updater: its line goes only after the port.
     sim::SimBootLoader unit;
     PortVariable com1;
+    romwright::Firmware firmware;
 };
 
 } // namespace testing_support

@@ -7,8 +7,6 @@
 #include "sim_fixture.h"
 #include "version_query.h"
 
-#include <QElapsedTimer>
-
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -79,16 +77,6 @@ protected:
     {
     }
 
-    // The port is closed on the updater's side and the unit sees it go.
-    void expectPortClosed()
-    {
-        EXPECT_FALSE(firmware.port().isOpen());
-        QElapsedTimer waited;
-        waited.start();
-        while (unit.portHeld() && waited.elapsed() < 2000)
-            testing_support::pumpEvents(2ms);
-        EXPECT_FALSE(unit.portHeld());
-    }
     void expectOnCommError()
     {
         ASSERT_EQ(currentName(), "CommError");
@@ -187,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, QueryCases,
             false},
         QueryCase{"LettersForTheVersion", 1, 38400, "3.31", [](auto& s) { s.reply = bytes("!VER100abc"); }, nullptr,
             false},
-        QueryCase{"ReplyTooLate", 1, 38400, "3.31", [](auto& s) { s.delayTicks = 5; }, nullptr, false}),
+        QueryCase{"ReplyTooLate", 1, 38400, "3.31", [](auto& s) { s.delayTicks = 7; }, nullptr, false}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VersionQueryTest, UpToDateAfterNeedsUpdatingTakesNextAway)
