@@ -6,13 +6,16 @@
 #include "link/link_indicators.h"
 #include "link/program_info.h"
 #include "link/unit_status.h"
+#include "main/aux_memory.h"
 #include "main/connect_hook.h"
 #include "main/connection.h"
+#include "main/file_menus.h"
 #include "main/main_state.h"
 #include "main/poll_step.h"
 #include "main/program_identity.h"
 #include "main/setup_file_menu.h"
 #include "main/type_tables.h"
+#include "main/view_menus.h"
 #include "settings/clamp.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
@@ -214,6 +217,9 @@ RavazaControl::RavazaControl() : ui::Form(kFormName), outerTwips_(kOuterWidth, k
     connectConnectionControls(*this);
     connectPollStep(*this);
     connectSetupFileMenu(*this);
+    connectViewMenus(*this);
+    connectFileMenus(*this);
+    connectStandAloneMenu(*this);
 
     applyOuterSize();
 }

@@ -1,5 +1,7 @@
 #include "ui/ui_script.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace ui {
@@ -28,6 +30,38 @@ UiScript& UiScript::answer(MessageAnswer answer)
     return *this;
 }
 
+UiScript& UiScript::chooseFile(const QString& path)
+{
+    fileAnswers_.emplace_back(path);
+    return *this;
+}
+
+UiScript& UiScript::cancelFileDialog()
+{
+    fileAnswers_.emplace_back(std::nullopt);
+    return *this;
+}
+
+std::vector<Interaction> UiScript::fileDialogs() const
+{
+    std::vector<Interaction> dialogs;
+    for (const Interaction& i : log_) {
+        if (i.kind == InteractionKind::FileDialog)
+            dialogs.push_back(i);
+    }
+    return dialogs;
+}
+
+std::vector<HelpRequest> UiScript::helpShown() const
+{
+    std::vector<HelpRequest> shown;
+    for (const Interaction& i : log_) {
+        if (i.kind == InteractionKind::Help)
+            shown.push_back(i.help);
+    }
+    return shown;
+}
+
 std::vector<MessageBoxRequest> UiScript::messageBoxes() const
 {
     std::vector<MessageBoxRequest> boxes;
@@ -52,6 +86,7 @@ int UiScript::endRequests() const
 void UiScript::clear()
 {
     answers_.clear();
+    fileAnswers_.clear();
     log_.clear();
 }
 
@@ -77,6 +112,38 @@ void UiScript::recordEndProgram()
 {
     Interaction record;
     record.kind = InteractionKind::EndProgram;
+    log_.push_back(record);
+}
+
+std::optional<QString> UiScript::takeFileDialog(const FileDialogRequest& request)
+{
+    for (;;) {
+        Interaction record;
+        record.kind = InteractionKind::FileDialog;
+        record.fileDialog = request;
+        if (fileAnswers_.empty()) {
+            record.scripted = false;
+            log_.push_back(record);
+            return std::nullopt;
+        }
+        const std::optional<QString> offered = fileAnswers_.front();
+        fileAnswers_.pop_front();
+        if (offered) {
+            record.refusal = fileDialogRefusal(request, *offered);
+            if (record.refusal.isEmpty())
+                record.chosenFile = QFileInfo(*offered).absoluteFilePath();
+        }
+        log_.push_back(record);
+        if (!offered || record.refusal.isEmpty())
+            return record.chosenFile;
+    }
+}
+
+void UiScript::recordHelp(const HelpRequest& request)
+{
+    Interaction record;
+    record.kind = InteractionKind::Help;
+    record.help = request;
     log_.push_back(record);
 }
 

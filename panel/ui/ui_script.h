@@ -19,18 +19,28 @@
 // choice, help) join here as further kinds: each gets its own record fields,
 // its own queued answers, and an on... entry point that its ui/ function
 // calls while a script is active.
+//
+// File dialogs (ui/file_dialog.h) take their answers from their own queue:
+// chooseFile offers a name, cancelFileDialog presses Cancel. An offered name
+// goes through the dialog's checks; a refused one is recorded with the reason
+// and the dialog takes the next answer, as it stays open for the operator. A
+// dialog that finds no answer is cancelled and counted in unscripted().
+// Help (ui/help.h) is recorded, not shown.
 #ifndef PANEL_UI_UI_SCRIPT_H
 #define PANEL_UI_UI_SCRIPT_H
 
+#include "ui/file_dialog.h"
+#include "ui/help.h"
 #include "ui/message_box.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui {
 
-enum class InteractionKind { MessageBox, EndProgram };
+enum class InteractionKind { MessageBox, EndProgram, FileDialog, Help };
 
 // One interaction as it happened, in order.
 struct Interaction {
@@ -38,6 +48,10 @@ struct Interaction {
     MessageBoxRequest message;                 // MessageBox
     MessageAnswer answer = MessageAnswer::Ok;  // MessageBox: what the script answered
     bool scripted = true;                      // false: no queued answer, default button used
+    FileDialogRequest fileDialog;              // FileDialog
+    std::optional<QString> chosenFile;         // FileDialog: the name taken; nothing when cancelled or refused
+    QString refusal;                           // FileDialog: why the name offered was refused
+    HelpRequest help;                          // Help
 };
 
 class UiScript {
@@ -49,12 +63,17 @@ public:
 
     // Queues the answer to the next message box.
     UiScript& answer(MessageAnswer answer);
+    // Queues the answers to the next file dialogs.
+    UiScript& chooseFile(const QString& path);
+    UiScript& cancelFileDialog();
     // Called with each box before it is answered (for instance to check the
     // program's state at that moment); may be empty.
     std::function<void(const MessageBoxRequest&)> onBox;
 
     const std::vector<Interaction>& log() const { return log_; }
     std::vector<MessageBoxRequest> messageBoxes() const;
+    std::vector<Interaction> fileDialogs() const;
+    std::vector<HelpRequest> helpShown() const;
     int unscripted() const;
     int pendingAnswers() const { return static_cast<int>(answers_.size()); }
     // How often the program was told to end.
@@ -67,10 +86,13 @@ public:
     // Entry points for the ui/ functions.
     MessageAnswer takeMessageBox(const MessageBoxRequest& request);
     void recordEndProgram();
+    std::optional<QString> takeFileDialog(const FileDialogRequest& request);
+    void recordHelp(const HelpRequest& request);
 
 private:
     UiScript* previous_;
     std::deque<MessageAnswer> answers_;
+    std::deque<std::optional<QString>> fileAnswers_;
     std::vector<Interaction> log_;
 };
 

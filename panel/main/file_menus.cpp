@@ -1,0 +1,219 @@
+#include "main/file_menus.h"
+
+#include "link/unit_status.h"
+#include "main/program_identity.h"
+#include "main/ravaza_control.h"
+#include "main/report_hooks.h"
+#include "settings/clamp.h"
+#include "settings/dsp_setup.h"
+#include "settings/settings.h"
+#include "settings/setup_dialogs.h"
+#include "settings/setup_file.h"
+#include "ui/busy.h"
+#include "ui/error_trap.h"
+#include "ui/file_dialog.h"
+#include "ui/form.h"
+#include "ui/help.h"
+#include "ui/message_box.h"
+
+#include <QAction>
+
+namespace {
+
+constexpr int kContentsTopic = 1;
+constexpr int kFastStartTopic = 3;
+
+// Puts the screen pointer back as it was when the guard was made, however the
+// command ends.
+class PointerRestore {
+public:
+    PointerRestore() : was_(ui::busyPointer()) {}
+    ~PointerRestore() { ui::setBusyPointer(was_); }
+    PointerRestore(const PointerRestore&) = delete;
+    PointerRestore& operator=(const PointerRestore&) = delete;
+
+private:
+    bool was_;
+};
+
+// The settings reader keeps the description and the plain caption while the
+// settings load; the flag must not outlive the load, whatever happens in it.
+class SettingsLoadingScope {
+public:
+    SettingsLoadingScope() { Settings.SettingsLoading = -1; }
+    ~SettingsLoadingScope() { Settings.SettingsLoading = 0; }
+    SettingsLoadingScope(const SettingsLoadingScope&) = delete;
+    SettingsLoadingScope& operator=(const SettingsLoadingScope&) = delete;
+};
+
+void reportToFile(RavazaControl& main, bool append)
+{
+    // Anything that goes wrong from here on, cancelling the dialog included,
+    // ends the command without a message.
+    try {
+        ui::FileDialogRequest request;
+        request.title = append ? QStringLiteral("Append Report To File") : QStringLiteral("Print Report To File");
+        request.folder = main.CMDialog1.InitDir;
+        request.fileName = main.CMDialog1.FileName;
+        request.pathMustExist = true;
+        request.noReadOnly = true;
+        request.promptOverwrite = !append;
+        request.fileMustExist = append;
+        const std::optional<QString> chosen = ui::showSaveFileDialog(request);
+        if (!chosen)
+            return;
+        // The dialog keeps the name for the next report command.
+        main.CMDialog1.FileName = *chosen;
+        if (!Reports.BuildSetupReport || !Reports.WriteReportToFile)
+            return;
+
+        bool written = false;
+        {
+            const PointerRestore pointer;
+            ui::setBusyPointer(true);
+            QString report;
+            if (Reports.BuildSetupReport(report)) {
+                const ui::MessageAnswer spacing = ui::messageBox(
+                    QStringLiteral("File Single/Double Space"),
+                    QStringLiteral("Do you wish for your report to be single-spaced (Yes) or double-spaced (No)?"),
+                    ui::MessageButtons::YesNo, ui::MessageIcon::Warning, 1);
+                const bool doubleSpaced = spacing != ui::MessageAnswer::Yes;
+                written = Reports.WriteReportToFile(report, *chosen, append, doubleSpaced);
+            } else {
+                ui::messageBox(QStringLiteral("Error!"),
+                               QStringLiteral("Error generating report.  There may not be enough free memory "
+                                              "available. Close any open applications and repeat the operation.  "
+                                              "If this problem persists contact ZRD."),
+                               ui::MessageButtons::Ok, ui::MessageIcon::Critical);
+                written = true;
+            }
+        }
+        if (!written) {
+            ui::messageBox(QStringLiteral("File Creation Error"),
+                           QStringLiteral("Error writing to settings file, disk may be full."), ui::MessageButtons::Ok,
+                           ui::MessageIcon::Critical);
+        }
+    } catch (...) {
+    }
+}
+
+void howToPrintScreens()
+{
+    ui::messageBox(
+        QStringLiteral("How To Print Screens"),
+        QStringLiteral(
+            "Windows does not allow the user to print screens directly to the printer using the PrintScreen "
+            "button.  Instead, bitmap images of screens are copied to the Clipboard memory.  Press PrintScreen to "
+            "copy the entire screen, or press Alt+PrintScreen to copy only the currently highlighted window to the "
+            "Clipboard.  To print the clipboard contents, load your favorite Word processing software, then (press "
+            "Ctrl+V) to paste the Clipboard contents into the editor screen.  Enter additional text if desired, "
+            "then select 'Print' from the Write 'File' menu to generate a hardcopy printout."),
+        ui::MessageButtons::Ok, ui::MessageIcon::Information);
+}
+
+template <class Handler>
+void onTriggered(QAction* item, RavazaControl& main, const char* procedure, Handler handler)
+{
+    QObject::connect(item, &QAction::triggered, &main, [procedure, handler] {
+        ui::runTrapped(QString::fromLatin1(procedure), handler);
+    });
+}
+
+} // namespace
+
+QString helpFilePath()
+{
+    return program::folder() + QStringLiteral("/kyvo.html");
+}
+
+void NewCom_Click()
+{
+    const ui::MessageAnswer answer = ui::messageBox(
+        QStringLiteral("Create New Setup"),
+        QStringLiteral("Make sure you have saved your current configuration before creating a new setup.\r"
+                       "Setup Recall may require 60 seconds to complete. Do you still wish to create a new setup?"),
+        ui::MessageButtons::YesNo, ui::MessageIcon::None, 0);
+    if (answer != ui::MessageAnswer::Yes)
+        return;
+    const SettingsLoadingScope loading;
+    ReadSetupFile(program::factoryDefaultsPath(), 0);
+    // The factory file is read like any other setup file, so it is made legal
+    // the same way: a damaged copy must not leave a type or list index outside
+    // what the windows can show.
+    ClampSetupSettings();
+    const int16_t fit = 1;
+    ApplyDSPSetup(fit);
+}
+
+void DescriptCom_Click()
+{
+    ShowDescriptionDialog();
+}
+
+void PrinterPrintCom_Click()
+{
+    ui::Windows::unload(kPrinterDialogWindow);
+    if (ui::Form* dialog = ui::Windows::load(kPrinterDialogWindow))
+        dialog->showModal();
+}
+
+void FilePrintCom_Click(RavazaControl& main)
+{
+    reportToFile(main, false);
+}
+
+void AppendFilePrintCom_Click(RavazaControl& main)
+{
+    reportToFile(main, true);
+}
+
+void PrintScreenCom_Click()
+{
+    howToPrintScreens();
+}
+
+void HelpPrintScreenCom_Click()
+{
+    howToPrintScreens();
+}
+
+void HelpContentsCom_Click()
+{
+    ui::showHelpTopic(helpFilePath(), kContentsTopic);
+}
+
+void FastStartCom_Click()
+{
+    ui::showHelpTopic(helpFilePath(), kFastStartTopic);
+}
+
+void AboutCom_Click(RavazaControl& main)
+{
+    const QString caption = main.windowTitle();
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(program::versionMajor())
+                                .arg(program::versionMinor())
+                                .arg(program::versionRevision());
+    const QString text = caption + QStringLiteral(" Version ") + version + QStringLiteral("\r") +
+                         program::legalNotice() + QStringLiteral("\r") + QStringLiteral("Firmware Version ") +
+                         Unit.FirmwareVersion + QStringLiteral("\r") + QStringLiteral("Boot ROM Version ") +
+                         Unit.BootRomVersion;
+    ui::messageBox(QStringLiteral("About ") + caption, text, ui::MessageButtons::Ok, ui::MessageIcon::Information);
+}
+
+void connectFileMenus(RavazaControl& main)
+{
+    RavazaControl* window = &main;
+    onTriggered(main.NewCom, main, "NewCom_Click", [] { NewCom_Click(); });
+    onTriggered(main.DescriptCom, main, "DescriptCom_Click", [] { DescriptCom_Click(); });
+    onTriggered(main.PrinterPrintCom, main, "PrinterPrintCom_Click", [] { PrinterPrintCom_Click(); });
+    // The report-to-file commands end in silence on any error of their own.
+    QObject::connect(main.FilePrintCom, &QAction::triggered, window, [window] { FilePrintCom_Click(*window); });
+    QObject::connect(main.AppendFilePrintCom, &QAction::triggered, window,
+                     [window] { AppendFilePrintCom_Click(*window); });
+    onTriggered(main.PrintScreenCom, main, "PrintScreenCom_Click", [] { PrintScreenCom_Click(); });
+    onTriggered(main.HelpPrintScreenCom, main, "HelpPrintScreenCom_Click", [] { HelpPrintScreenCom_Click(); });
+    onTriggered(main.HelpContentsCom, main, "HelpContentsCom_Click", [] { HelpContentsCom_Click(); });
+    onTriggered(main.FastStartCom, main, "FastStartCom_Click", [] { FastStartCom_Click(); });
+    onTriggered(main.AboutCom, main, "AboutCom_Click", [window] { AboutCom_Click(*window); });
+}

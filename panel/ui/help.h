@@ -1,0 +1,27 @@
+// Help: the one way the panel opens its help.
+//
+// The help is an HTML document whose topics are anchors named "topic" and the
+// topic's context number ("topic3"). showHelpTopic hands the document, at the
+// topic, to the desktop's viewer; when the document is not there it says that
+// help is not installed. While a test script is installed (ui/ui_script.h) an
+// opening is recorded instead of done; the box about missing help is shown
+// through the script like any other.
+#ifndef PANEL_UI_HELP_H
+#define PANEL_UI_HELP_H
+
+#include <QString>
+
+namespace ui {
+
+struct HelpRequest {
+    QString file;
+    int topic = 0;
+
+    bool operator==(const HelpRequest&) const = default;
+};
+
+void showHelpTopic(const QString& file, int topic);
+
+} // namespace ui
+
+#endif

@@ -1,0 +1,81 @@
+// The main window with its controls and menus, none of its start-up run, in a
+// temporary current folder with factory settings; boxes, file dialogs and help
+// go to a script. Stand-ins for the two live displays (and other later
+// windows) record what the menus do to them.
+#ifndef TESTS_MAIN_MENUS_MENUS_FIXTURE_H
+#define TESTS_MAIN_MENUS_MENUS_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include "main/ravaza_control.h"
+#include "main/view_menus.h"
+#include "ui/form.h"
+#include "ui/ui_script.h"
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+// What the stand-ins saw, in order.
+std::vector<std::string>& standInLog();
+
+// The spectrum analyzer as the View menu sets it up.
+class StandInAnalyzer : public ui::Form, public AnalyzerViewControls {
+    Q_OBJECT
+public:
+    StandInAnalyzer();
+    void setAveragerModeCaption(const QString& caption) override;
+    bool hideControlsChecked() const override { return hideControls; }
+    void setAveragesControlsVisible(bool visible) override;
+    void selectYellowSignal(int16_t index) override;
+    void selectBlueSignal(int16_t index) override;
+
+    bool hideControls = false;
+};
+
+// A window that logs its load and unload.
+class StandInWindow : public ui::Form {
+    Q_OBJECT
+public:
+    explicit StandInWindow(const char* name) : ui::Form(name) {}
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+};
+
+// The main window laid out, without the start-up.
+class LaidOutMainWindow : public RavazaControl {
+    Q_OBJECT
+public:
+    void Form_Load() override { prepareWindow(); }
+};
+
+// Puts the panel's process-wide state back to a fresh start with factory
+// settings, no window loaded and nothing installed in the hooks; the main
+// window registered laid out.
+void resetPanelForTest();
+// Forgets the stand-ins and windows of a test.
+void cleanUpWindows();
+
+class MenusTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static RavazaControl& mainWindow() { return ui::Windows::get<RavazaControl>(); }
+    static void registerDisplays();
+    static void registerStandIn(const char* name);
+    static StandInAnalyzer* analyzer();
+    static ui::Form* coefDisplay();
+
+    QString programFolder() const { return folder_.path() + QStringLiteral("/bin"); }
+    QString workFolder() const { return folder_.path() + QStringLiteral("/work"); }
+
+    ui::UiScript script;
+
+private:
+    QTemporaryDir folder_;
+    QString previousCurrent_;
+};
+
+#endif
