@@ -9,11 +9,13 @@
 #include "main/aux_memory.h"
 #include "main/connect_hook.h"
 #include "main/connection.h"
+#include "main/dsp_controls.h"
 #include "main/file_menus.h"
 #include "main/main_state.h"
 #include "main/poll_step.h"
 #include "main/program_identity.h"
 #include "main/setup_file_menu.h"
+#include "main/stage_switches.h"
 #include "main/type_tables.h"
 #include "main/view_menus.h"
 #include "settings/clamp.h"
@@ -220,6 +222,8 @@ RavazaControl::RavazaControl() : ui::Form(kFormName), outerTwips_(kOuterWidth, k
     connectViewMenus(*this);
     connectFileMenus(*this);
     connectStandAloneMenu(*this);
+    connectDspControls(*this);
+    connectStageSwitches(*this);
 
     applyOuterSize();
 }

@@ -1,0 +1,333 @@
+#include "main/dsp_controls.h"
+
+#include "core/numbers.h"
+#include "link/device_shadow.h"
+#include "main/control_windows.h"
+#include "main/ravaza_control.h"
+#include "main/trapped_click.h"
+#include "main/type_choosers.h"
+#include "main/type_tables.h"
+#include "settings/channel_labels.h"
+#include "settings/dsp_setup.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+#include "settings/synthesis.h"
+#include "settings/update_hook.h"
+#include "ui/error_trap.h"
+#include "ui/form.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr int16_t kSpectralInverse = 11;
+constexpr char kDspSettingsDialog[] = "DSPSetup";
+
+enum Configuration : int16_t { Mono = 0, StereoLinked = 1, StereoIndependent = 2 };
+
+// Keeps the three groups of DSP setup buttons from acting while code selects
+// them; armed again however the selection ends.
+class DisarmedDspButtons {
+public:
+    DisarmedDspButtons() { DspSetup.DspButtonsArmed = false; }
+    ~DisarmedDspButtons() { DspSetup.DspButtonsArmed = true; }
+    DisarmedDspButtons(const DisarmedDspButtons&) = delete;
+    DisarmedDspButtons& operator=(const DisarmedDspButtons&) = delete;
+};
+
+// The most filter stages per channel the unit runs in a configuration and
+// bandwidth.
+int16_t stageLimit(int16_t configuration, int16_t bandwidthIndex)
+{
+    const bool widest = bandwidthIndex == 5;
+    if (configuration == Mono)
+        return widest ? 3 : 4;
+    return widest ? 1 : 2;
+}
+
+// A new filter type starts with an empty list or a flat curve where the type
+// keeps one; the previous entries belonged to whatever the stage was before.
+void resetForFilterType(int16_t stage, int16_t filterType)
+{
+    SettingsModel& S = Settings;
+    switch (filterType) {
+    case 8:  // Multiple Notch: all notches out
+        for (int i = 1; i <= 16; ++i) {
+            S.MultiNotchFrequency(stage, i) = 0;
+            S.MultiNotchWidth(stage, i) = 0;
+        }
+        break;
+    case 10:  // Multiple Slot
+        for (int i = 1; i <= 16; ++i) {
+            S.MultiSlotFrequency(stage, i) = 0;
+            S.MultiSlotWidth(stage, i) = 0;
+        }
+        break;
+    case 11:  // Spectral Inverse
+        for (int p = 0; p <= 512; ++p)
+            S.SifShape(stage, p) = 0.0f;
+        break;
+    case 12:  // Hi-Res Graphic: flat at 0 dB, every point drawn
+        for (int p = 0; p <= 512; ++p)
+            S.HiResCurve(stage, p) = 0.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+// What follows a new filter type for a stage, from the combo and the chooser
+// alike: the buttons for the type; outside start-up the type's fresh data, a
+// restart of the stage and a new computation; then the send and the
+// coefficient display started over.
+void takeNewFilterType(RavazaControl& main, int16_t stage)
+{
+    SettingsModel& S = Settings;
+    main.ConfigureFilterStageButtons(stage);
+    if (S.SettingsLoading == 0) {
+        resetForFilterType(stage, S.StageFilterType(stage));
+        S.StageClearRequest(stage) = -1;
+        MarkAllStagesChanged();
+        Synthesis.StageBuilt(stage) = 0;
+    }
+    Panel.SettingsSendCountdown = 5;
+    if (CoefDisplayLabelling* display = coefDisplayForLabelling())
+        display->pressDisplayInit();
+}
+
+// Selects a combo entry as code selecting it does: its handler runs.
+template <class Handler>
+void selectEntry(QComboBox& combo, int16_t entry, Handler handler)
+{
+    combo.setCurrentIndex(entry);
+    handler();
+}
+
+// Shows a chooser loaded afresh, captioned and preset, and returns its result
+// (-1: cancelled). However it was put away, it is unloaded afterwards.
+template <class Chooser>
+int16_t runChooser(const QString& caption, int16_t current, int16_t& result)
+{
+    ui::Windows::unload(Chooser::kFormName);
+    Chooser& chooser = ui::Windows::get<Chooser>();
+    chooser.setWindowTitle(caption);
+    result = current;
+    chooser.List->setCurrentRow(current);
+    chooser.showModal();
+    ui::Windows::unload(Chooser::kFormName);
+    return result;
+}
+
+} // namespace
+
+void BWButton_Click(RavazaControl& main, int16_t index)
+{
+    if (!DspSetup.DspButtonsArmed)
+        return;
+    Settings.BandwidthIndex = index;
+    ApplyDspConfiguration(main);
+}
+
+void ConfigButton_Click(RavazaControl& main, int16_t index)
+{
+    if (!DspSetup.DspButtonsArmed)
+        return;
+    SettingsModel& S = Settings;
+    // The processor switches go out again with the next run.
+    DeviceShadow.SentProcessorIn = kShadowReset;
+    if (index == StereoIndependent && S.ChannelConfiguration == StereoLinked) {
+        // The right channel only stops copying the left: every stage and the
+        // stage count stay, and the unit hears of it at once.
+        S.ChannelConfiguration = StereoIndependent;
+        LabelChannelControls();
+        main.ConfigRavazaControl();
+        runUpdateProcessor(0);
+        return;
+    }
+    S.ChannelConfiguration = index;
+    ApplyDspConfiguration(main);
+}
+
+void ApplyDspConfiguration(RavazaControl& main)
+{
+    SettingsModel& S = Settings;
+    if (S.DspStageCount < 1)
+        S.DspStageCount = 1;
+    const int16_t limit = stageLimit(S.ChannelConfiguration, S.BandwidthIndex);
+    if (S.DspStageCount > limit)
+        S.DspStageCount = limit;
+    {
+        const DisarmedDspButtons disarmed;
+        main.StageButton.clearAll();
+        main.StageButton.select(S.DspStageCount - 1);
+    }
+    const int16_t checkFit = 0;
+    ApplyDSPSetup(checkFit);
+}
+
+void StageButton_Click(RavazaControl& main, int16_t index)
+{
+    (void)main;
+    if (!DspSetup.DspButtonsArmed)
+        return;
+    Settings.DspStageCount = static_cast<int16_t>(index + 1);
+    LabelChannelControls();
+    MarkAllStagesChanged();
+    Panel.SettingsSendCountdown = 5;
+}
+
+void DSPChangeCom_Click(RavazaControl& main)
+{
+    (void)main;
+    // Modal whatever the display state.
+    if (ui::Form* dialog = ui::Windows::load(kDspSettingsDialog))
+        dialog->showModal();
+}
+
+void StageSelectButton_Click(RavazaControl& main, int16_t index)
+{
+    SettingsModel& S = Settings;
+    const int16_t chosen =
+        runChooser<FilterSelect>(main.StageFrame(index)->title(), S.StageFilterType(index), ChosenFilterType);
+    if (chosen == -1)
+        return;
+    // Also the type the stage has already: choosing it starts the stage over.
+    S.StageFilterType(index) = chosen;
+    selectEntry(*main.FilterCombo(index), chosen, [&] { FilterCombo_Click(main, index); });
+    takeNewFilterType(main, index);
+}
+
+void FilterCombo_Click(RavazaControl& main, int16_t index)
+{
+    QComboBox& combo = *main.FilterCombo(index);
+    // The rebuild selects the entry of a disabled combo.
+    if (!combo.isEnabled() || combo.currentIndex() < 0)
+        return;
+    Settings.StageFilterType(index) = static_cast<int16_t>(combo.currentIndex());
+    takeNewFilterType(main, index);
+}
+
+void EqualizerSelectButton_Click(RavazaControl& main, int16_t index)
+{
+    SettingsModel& S = Settings;
+    const int16_t chosen =
+        runChooser<EqSelect>(main.EqFrame(index)->title(), S.EqualizerType(index), ChosenEqualizerType);
+    if (chosen == -1)
+        return;
+    S.EqualizerType(index) = chosen;
+    selectEntry(*main.EQCombo(index), chosen, [&] { EQCombo_Click(main, index); });
+    Synthesis.EqualizerChanged(index) = -1;
+    Panel.SettingsSendCountdown = 5;
+}
+
+void EQCombo_Click(RavazaControl& main, int16_t index)
+{
+    QComboBox& combo = *main.EQCombo(index);
+    if (!combo.isEnabled() || combo.currentIndex() < 0)
+        return;
+    SettingsModel& S = Settings;
+    S.EqualizerType(index) = static_cast<int16_t>(combo.currentIndex());
+    Synthesis.EqualizerChanged(index) = -1;
+    // Whatever the new type, the equalizer's drawn curve starts flat.
+    if (S.SettingsLoading == 0) {
+        for (int p = 0; p <= 128; ++p)
+            S.SpectralGraphicCurve(index, p) = 0.0f;
+    }
+    Panel.SettingsSendCountdown = 5;
+}
+
+QString filterCaptionSuffix(int16_t stage, int16_t channelConfiguration)
+{
+    QString channel = QStringLiteral("Filter");
+    int16_t n = stage;
+    const bool left = stage <= 2;
+    if (channelConfiguration == StereoLinked && left) {
+        channel = QStringLiteral("Left/Right Filter");
+    } else if (channelConfiguration == StereoIndependent) {
+        channel = left ? QStringLiteral("Left Filter") : QStringLiteral("Right Filter");
+        if (!left)
+            n = static_cast<int16_t>(stage - 2);
+    }
+    // The number keeps the blank of its sign: " (Filter  2)".
+    return QStringLiteral(" (") + channel + QLatin1Char(' ') + core::plainNumber(n) + QLatin1Char(')');
+}
+
+QString equalizerCaptionSuffix(int16_t equalizer, int16_t channelConfiguration)
+{
+    if (equalizer == 1 && channelConfiguration == StereoLinked)
+        return QStringLiteral(" (Left/Right Equalizer)");
+    if (channelConfiguration == StereoIndependent)
+        return equalizer == 1 ? QStringLiteral(" (Left Equalizer)") : QStringLiteral(" (Right Equalizer)");
+    return QStringLiteral(" (Mono Equalizer)");
+}
+
+void StageControlButton_Click(RavazaControl& main, int16_t index)
+{
+    (void)main;
+    Panel.CurrentStage = index;
+    ShowFilterControl(Settings.StageFilterType(index), filterCaptionSuffix(index, Settings.ChannelConfiguration));
+}
+
+void EqualizerControlButton_Click(RavazaControl& main, int16_t index)
+{
+    (void)main;
+    Panel.CurrentEqualizer = index;
+    ShowEqualizerControl(Settings.EqualizerType(index), equalizerCaptionSuffix(index, Settings.ChannelConfiguration));
+}
+
+void ShowFilterControl(int16_t filterType, const QString& captionSuffix)
+{
+    // A code without a window opens nothing, and leaves the main window where
+    // it is rather than hidden with nothing beside the display.
+    if (filterType < 0 || filterType >= kFilterTypeCount)
+        return;
+    openControlWindow(filterWindowName(filterType), true, captionSuffix, filterType != kSpectralInverse);
+}
+
+void ShowEqualizerControl(int16_t equalizerType, const QString& captionSuffix)
+{
+    openControlWindow(equalizerWindowName(equalizerType), true, captionSuffix, true);
+}
+
+void connectDspControls(RavazaControl& main)
+{
+    main.BWButton.onClick = [&main](int index) {
+        ui::runTrapped(QStringLiteral("BWButton_Click"),
+                       [&] { BWButton_Click(main, static_cast<int16_t>(index)); });
+    };
+    main.ConfigButton.onClick = [&main](int index) {
+        ui::runTrapped(QStringLiteral("ConfigButton_Click"),
+                       [&] { ConfigButton_Click(main, static_cast<int16_t>(index)); });
+    };
+    main.StageButton.onClick = [&main](int index) {
+        ui::runTrapped(QStringLiteral("StageButton_Click"),
+                       [&] { StageButton_Click(main, static_cast<int16_t>(index)); });
+    };
+    QObject::connect(main.DSPChangeCom, &QAction::triggered, &main,
+                     [&main] { ui::runTrapped(QStringLiteral("DSPChangeCom_Click"), [&] { DSPChangeCom_Click(main); }); });
+
+    for (int16_t stage = 1; stage <= 4; ++stage) {
+        connectTrappedClick(main, main.StageSelectButton(stage), "StageSelectButton_Click",
+                     [stage](RavazaControl& w) { StageSelectButton_Click(w, stage); });
+        connectTrappedClick(main, main.StageControlButton(stage), "StageControlButton_Click",
+                     [stage](RavazaControl& w) { StageControlButton_Click(w, stage); });
+        // The operator's choice, also of the entry already shown; code that
+        // selects an entry runs the handler itself.
+        QObject::connect(main.FilterCombo(stage), &QComboBox::activated, &main, [&main, stage] {
+            ui::runTrapped(QStringLiteral("FilterCombo_Click"), [&] { FilterCombo_Click(main, stage); });
+        });
+    }
+    for (int16_t eq = 1; eq <= 2; ++eq) {
+        connectTrappedClick(main, main.EqualizerSelectButton(eq), "EqualizerSelectButton_Click",
+                     [eq](RavazaControl& w) { EqualizerSelectButton_Click(w, eq); });
+        connectTrappedClick(main, main.EqualizerControlButton(eq), "EqualizerControlButton_Click",
+                     [eq](RavazaControl& w) { EqualizerControlButton_Click(w, eq); });
+        QObject::connect(main.EQCombo(eq), &QComboBox::activated, &main, [&main, eq] {
+            ui::runTrapped(QStringLiteral("EQCombo_Click"), [&] { EQCombo_Click(main, eq); });
+        });
+    }
+}

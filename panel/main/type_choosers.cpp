@@ -1,0 +1,108 @@
+#include "main/type_choosers.h"
+
+#include "main/type_tables.h"
+#include "settings/dialog_frame.h"
+#include "ui/controls.h"
+#include "ui/error_trap.h"
+#include "ui/geometry.h"
+
+#include <QLabel>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// Client area and places, in twips.
+constexpr int kClientWidth = 3270;
+constexpr int kClientHeight = 4380;
+
+QStringList namesOf(const core::Table<QString, 0, 31>& table, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << table(i);
+    return names;
+}
+
+} // namespace
+
+TypeChooser::TypeChooser(const char* name, const char* caption, const char* prompt, int16_t& result)
+    : ui::Form(name), result_(result)
+{
+    setWindowTitle(QLatin1String(caption));
+    dialogframe::setClientTwips(*this, kClientWidth, kClientHeight);
+    Label1 = dialogframe::label(this, "Label1", QLatin1String(prompt), 120, 120, 3030, 255);
+    List = new QListWidget(this);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::placeTwips(*List, 120, 420, 3030, 3255);
+    Command1 = dialogframe::button(this, "Command1", QStringLiteral("Accept"), 120, 3840, 1455, 375);
+    Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 1695, 3840, 1455, 375);
+    Command1->setDefault(true);
+
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { ui::runTrapped(QStringLiteral("Command1_Click"), [this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { ui::runTrapped(QStringLiteral("Command2_Click"), [this] { Command2_Click(); }); });
+    connect(List, &QListWidget::itemDoubleClicked, this,
+            [this] { ui::runTrapped(List->objectName() + QStringLiteral("_DblClick"), [this] { List_DblClick(); }); });
+}
+
+void TypeChooser::Form_Load()
+{
+    dialogframe::centreOnScreen(*this);
+    ui::refill(*List, entries());
+}
+
+void TypeChooser::Form_Unload(bool& cancel)
+{
+    (void)cancel;
+    // Put away without Accept or Cancel (its close box): nothing was chosen.
+    if (!decided_)
+        result_ = -1;
+}
+
+void TypeChooser::finish(int16_t chosen)
+{
+    result_ = chosen;
+    decided_ = true;
+    ui::Windows::unload(formName());
+}
+
+void TypeChooser::Command1_Click()
+{
+    const QModelIndexList selected = List->selectionModel()->selectedIndexes();
+    finish(selected.isEmpty() ? int16_t{-1} : static_cast<int16_t>(selected.first().row()));
+}
+
+void TypeChooser::Command2_Click()
+{
+    finish(-1);
+}
+
+void TypeChooser::List_DblClick()
+{
+    Command1_Click();
+}
+
+FilterSelect::FilterSelect()
+    : TypeChooser(kFormName, "Filter", "Choose Filter Type:", ChosenFilterType)
+{
+    List->setObjectName(QStringLiteral("FilterList"));
+}
+
+QStringList FilterSelect::entries() const
+{
+    return namesOf(FilterTypeNames, kFilterTypeCount);
+}
+
+EqSelect::EqSelect()
+    : TypeChooser(kFormName, "Equalizer", "Choose Equalizer Type:", ChosenEqualizerType)
+{
+    List->setObjectName(QStringLiteral("EqList"));
+}
+
+QStringList EqSelect::entries() const
+{
+    return namesOf(EqualizerTypeNames, kEqualizerTypeCount);
+}

@@ -1,0 +1,198 @@
+// Opening a stage's or equalizer's control window and the signal-path
+// dialogs: the caption suffixes, modal or modeless by the display state, and
+// what a window's unload gives back.
+#include "controls_fixture.h"
+
+#include "main/dsp_controls.h"
+#include "main/ravaza_control.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+
+#include <QPushButton>
+
+namespace {
+
+class ControlWindowsTest : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        registerControlWindows({"CtlLPF", "CtlSIF", "CtlEDGE", "CtlLCE_EQ", "AGCSetup", "LimiterSetup", "IHPFSetup",
+                                "OHPFSetup"});
+    }
+
+    static QString captionOf(const char* name)
+    {
+        ui::Form* window = ui::Windows::find(name);
+        return window != nullptr ? window->windowTitle() : QString();
+    }
+    static bool displayButtonsEnabled()
+    {
+        return coefDisplayWindow().closeAndPrintEnabled && analyzerWindow().closeAndPrintEnabled;
+    }
+};
+
+struct SuffixCase {
+    int16_t stage;
+    int16_t configuration;
+    const char* suffix;
+};
+
+TEST_F(ControlWindowsTest, FilterCaptionSuffixes)
+{
+    const SuffixCase cases[] = {
+        {1, 0, " (Filter  1)"},
+        {2, 0, " (Filter  2)"},
+        {4, 0, " (Filter  4)"},
+        {1, 1, " (Left/Right Filter  1)"},
+        {2, 1, " (Left/Right Filter  2)"},
+        {3, 1, " (Filter  3)"},
+        {2, 2, " (Left Filter  2)"},
+        {3, 2, " (Right Filter  1)"},
+        {4, 2, " (Right Filter  2)"},
+    };
+    for (const SuffixCase& c : cases)
+        EXPECT_EQ(filterCaptionSuffix(c.stage, c.configuration), c.suffix) << c.stage << " " << c.configuration;
+}
+
+TEST_F(ControlWindowsTest, EqualizerCaptionSuffixes)
+{
+    const SuffixCase cases[] = {
+        {1, 0, " (Mono Equalizer)"},    {2, 0, " (Mono Equalizer)"},  {1, 1, " (Left/Right Equalizer)"},
+        {2, 1, " (Mono Equalizer)"},    {1, 2, " (Left Equalizer)"},  {2, 2, " (Right Equalizer)"},
+    };
+    for (const SuffixCase& c : cases)
+        EXPECT_EQ(equalizerCaptionSuffix(c.stage, c.configuration), c.suffix) << c.stage << " " << c.configuration;
+}
+
+TEST_F(ControlWindowsTest, WithoutADisplayTheWindowOpensModalAndLoadedAfresh)
+{
+    RavazaControl& w = mainWindow();
+    Settings.StageFilterType(2) = 2;
+    w.StageControlButton(2)->click();
+    EXPECT_EQ(Panel.CurrentStage, 2);
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"load CtlLPF", "modal CtlLPF, main window shown"}));
+    EXPECT_EQ(captionOf("CtlLPF"), "Caption of CtlLPF (Filter  2)");
+
+    // Still loaded (hidden): opened again, it is unloaded and loaded anew, and
+    // its caption has one suffix.
+    Settings.ChannelConfiguration = 2;
+    Settings.StageFilterType(4) = 2;
+    w.StageControlButton(4)->click();
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"unload CtlLPF", "load CtlLPF", "modal CtlLPF, main window shown"}));
+    EXPECT_EQ(captionOf("CtlLPF"), "Caption of CtlLPF (Right Filter  2)");
+}
+
+TEST_F(ControlWindowsTest, BesideADisplayTheMainWindowStepsAsideUntilTheWindowUnloads)
+{
+    RavazaControl& w = mainWindow();
+    Panel.DisplayMode = 2;
+    Settings.StageFilterType(1) = 2;
+    w.StageControlButton(1)->click();
+
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"load CtlLPF"}));
+    ui::Form* window = ui::Windows::find("CtlLPF");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(coefDisplayWindow().closeAndPrintEnabled);
+    EXPECT_FALSE(analyzerWindow().closeAndPrintEnabled);
+
+    // Opening it again while it is open keeps the main window aside.
+    w.StageControlButton(1)->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(displayButtonsEnabled());
+
+    ui::Windows::unload("CtlLPF");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(displayButtonsEnabled());
+}
+
+TEST_F(ControlWindowsTest, SpectralInverseWindowAlwaysOpensModalWithTheMainWindow)
+{
+    RavazaControl& w = mainWindow();
+    Panel.DisplayMode = 1;
+    Settings.StageFilterType(3) = 11;
+    w.StageControlButton(3)->click();
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"load CtlSIF", "modal CtlSIF, main window shown"}));
+    EXPECT_EQ(captionOf("CtlSIF"), "Caption of CtlSIF (Filter  3)");
+    EXPECT_TRUE(displayButtonsEnabled());
+}
+
+TEST_F(ControlWindowsTest, EqualizerWindowsByTypeWithTheirSuffix)
+{
+    RavazaControl& w = mainWindow();
+    Settings.ChannelConfiguration = 1;
+    Settings.EqualizerType(1) = 1;
+    w.EqualizerControlButton(1)->click();
+    EXPECT_EQ(Panel.CurrentEqualizer, 1);
+    EXPECT_EQ(captionOf("CtlEDGE"), "Caption of CtlEDGE (Left/Right Equalizer)");
+
+    // A code outside the table takes the compressor/expander window, and a
+    // display puts the main window aside.
+    Panel.DisplayMode = 1;
+    Settings.EqualizerType(2) = 7;
+    w.EqualizerControlButton(2)->click();
+    EXPECT_EQ(Panel.CurrentEqualizer, 2);
+    EXPECT_EQ(captionOf("CtlLCE_EQ"), "Caption of CtlLCE_EQ (Mono Equalizer)");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ControlWindowsTest, AWindowNotBuiltOrATypeWithoutWindowChangesNothing)
+{
+    RavazaControl& w = mainWindow();
+    Panel.DisplayMode = 2;
+    for (int16_t type : {int16_t{7}, int16_t{17}, int16_t{-1}}) {
+        SCOPED_TRACE(type);
+        Settings.StageFilterType(1) = type;
+        w.StageControlButton(1)->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(displayButtonsEnabled());
+        EXPECT_TRUE(takeEvents().empty());
+    }
+}
+
+struct DialogCase {
+    const char* what;
+    std::function<QPushButton*(RavazaControl&)> button;
+    const char* dialog;
+    bool loadedAfresh;
+};
+
+TEST_F(ControlWindowsTest, SignalPathDialogButtons)
+{
+    const DialogCase cases[] = {
+        {"AGC Setup", [](RavazaControl& w) { return w.AGCSetupButton; }, "AGCSetup", true},
+        {"Limiter Setup", [](RavazaControl& w) { return w.LimiterSetupButton; }, "LimiterSetup", true},
+        {"IHPF Setup", [](RavazaControl& w) { return w.Command22; }, "IHPFSetup", false},
+        {"OHPF Setup", [](RavazaControl& w) { return w.Command23; }, "OHPFSetup", false},
+    };
+    RavazaControl& w = mainWindow();
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.dialog;
+        Panel.DisplayMode = 0;
+        c.button(w)->click();
+        EXPECT_EQ(takeEvents(), (std::vector<std::string>{"load " + name, "modal " + name + ", main window shown"}));
+        EXPECT_EQ(captionOf(c.dialog), "Caption of " + QString::fromStdString(name));
+
+        // Opened again (still loaded, hidden) beside a display: modeless, and
+        // loaded afresh only where the button says so.
+        Panel.DisplayMode = 2;
+        c.button(w)->click();
+        const std::vector<std::string> again =
+            c.loadedAfresh ? std::vector<std::string>{"unload " + name, "load " + name} : std::vector<std::string>{};
+        EXPECT_EQ(takeEvents(), again);
+        EXPECT_TRUE(ui::Windows::find(c.dialog)->isVisible());
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(displayButtonsEnabled());
+
+        ui::Windows::unload(c.dialog);
+        takeEvents();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(displayButtonsEnabled());
+    }
+}
+
+} // namespace

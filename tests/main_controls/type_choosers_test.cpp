@@ -1,0 +1,301 @@
+// The filter and equalizer type choosers and the type combos: what a choice
+// does to the stage or equalizer, and every way of closing a chooser.
+#include "controls_fixture.h"
+
+#include "main/ravaza_control.h"
+#include "main/type_choosers.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+#include "settings/synthesis.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Which of the four kinds of stage data are still as filled.
+struct Kept {
+    bool notches, slotList, sifShape, hiRes;
+    bool operator==(const Kept&) const = default;
+};
+
+class TypeChoosersTest : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        // Stage 2 carries data of every kind a new type may reset.
+        fillStageData(2);
+        Settings.EqualizerType(1) = 1;
+        for (int p = 0; p <= 128; ++p)
+            Settings.SpectralGraphicCurve(1, p) = -20.0f;
+        Synthesis.StageChanged = PerStage{};
+        Synthesis.StageBuilt(2) = -1;
+        Synthesis.EqualizerChanged = PerEqualizer{};
+        Panel.SettingsSendCountdown = 0;
+    }
+
+    static void fillStageData(int stage)
+    {
+        for (int i = 1; i <= 16; ++i) {
+            Settings.MultiNotchFrequency(stage, i) = static_cast<int16_t>(100 * i);
+            Settings.MultiNotchWidth(stage, i) = 3;
+            Settings.MultiSlotFrequency(stage, i) = static_cast<int16_t>(150 * i);
+            Settings.MultiSlotWidth(stage, i) = 4;
+        }
+        for (int p = 0; p <= 512; ++p) {
+            Settings.SifShape(stage, p) = -5.0f;
+            Settings.HiResCurve(stage, p) = 9999.0f;
+        }
+    }
+
+    static Kept kept(int stage)
+    {
+        return {Settings.MultiNotchFrequency(stage, 16) == 1600 && Settings.MultiNotchWidth(stage, 1) == 3,
+                Settings.MultiSlotFrequency(stage, 16) == 2400 && Settings.MultiSlotWidth(stage, 1) == 4,
+                Settings.SifShape(stage, 512) == -5.0f && Settings.SifShape(stage, 0) == -5.0f,
+                Settings.HiResCurve(stage, 512) == 9999.0f && Settings.HiResCurve(stage, 0) == 9999.0f};
+    }
+    static bool stagesMarked()
+    {
+        for (int s = 1; s <= 4; ++s)
+            if (Synthesis.StageChanged(s) != -1)
+                return false;
+        return true;
+    }
+
+    static FilterSelect& filterChooser(ui::Form& window) { return dynamic_cast<FilterSelect&>(window); }
+    static EqSelect& equalizerChooser(ui::Form& window) { return dynamic_cast<EqSelect&>(window); }
+
+    // A double click as the window system delivers it: press, release, then a
+    // second press followed by the double-click event and the release.
+    static void doubleClickEntry(QListWidget& list, int row)
+    {
+        list.doItemsLayout();
+        QWidget* viewport = list.viewport();
+        const QPoint at = list.visualItemRect(list.item(row)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &doubleClick);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    }
+};
+
+const Kept kAllKept{true, true, true, true};
+
+// What the operator does in the filter chooser, and what comes of it.
+struct FlowCase {
+    const char* what;
+    std::function<void(FilterSelect&)> act;
+    int16_t chosen;      // ChosenFilterType afterwards
+    int16_t typeAfter;   // of stage 2, which was a lowpass
+};
+
+TEST_F(TypeChoosersTest, FilterChooserFlows)
+{
+    const FlowCase cases[] = {
+        {"Accept", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command1->click(); }, 8, 8},
+        {"double click", [](FilterSelect& d) { doubleClickEntry(*d.FilterList, 10); }, 10, 10},
+        {"Cancel", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command2->click(); }, -1, 2},
+        {"Accept with nothing selected", [](FilterSelect& d) { d.FilterList->clearSelection(); d.Command1->click(); },
+         -1, 2},
+        {"close box", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.close(); }, -1, 2},
+        {"put away untouched", [](FilterSelect&) {}, -1, 2},
+    };
+    RavazaControl& w = mainWindow();
+    for (const FlowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings.StageFilterType(2) = 2;
+        w.ConfigRavazaControl();
+        fillStageData(2);
+        Panel.SettingsSendCountdown = 0;
+        takeEvents();
+
+        QString caption;
+        QStringList entries;
+        int preselected = -1;
+        operatorDoes = [&](ui::Form& window) {
+            FilterSelect& dialog = filterChooser(window);
+            caption = dialog.windowTitle();
+            for (int i = 0; i < dialog.FilterList->count(); ++i)
+                entries << dialog.FilterList->item(i)->text();
+            preselected = dialog.FilterList->currentRow();
+            c.act(dialog);
+        };
+        w.StageSelectButton(2)->click();
+
+        EXPECT_EQ(caption, "Filter 2");
+        EXPECT_EQ(entries.size(), 17);
+        EXPECT_EQ(entries.value(0), "2CH Adaptive");
+        EXPECT_EQ(entries.value(16), "Compressor/Expander");
+        EXPECT_EQ(preselected, 2);
+        EXPECT_FALSE(ui::Windows::isLoaded(FilterSelect::kFormName));
+        EXPECT_EQ(ChosenFilterType, c.chosen);
+        EXPECT_EQ(Settings.StageFilterType(2), c.typeAfter);
+        EXPECT_EQ(w.FilterCombo(2)->currentIndex(), c.typeAfter);
+        if (c.chosen == -1) {
+            EXPECT_EQ(kept(2), kAllKept);
+            EXPECT_EQ(Panel.SettingsSendCountdown, 0);
+            EXPECT_EQ(takeEvents(), (std::vector<std::string>{"modal FilterSelect, main window shown"}));
+        } else {
+            EXPECT_EQ(Panel.SettingsSendCountdown, 5);
+            // The combo's handler runs, then the chooser's own steps: the
+            // coefficient display starts over twice.
+            EXPECT_EQ(takeEvents(), (std::vector<std::string>{"modal FilterSelect, main window shown",
+                                                               "CoefDisp DisplayInit", "CoefDisp DisplayInit"}));
+        }
+    }
+}
+
+struct ResetCase {
+    int16_t newType;
+    Kept keptAfter;
+    bool adaptiveButtons;
+};
+
+TEST_F(TypeChoosersTest, NewFilterTypeResetsItsOwnDataFromComboAndChooserAlike)
+{
+    const ResetCase cases[] = {
+        {8, {false, true, true, true}, false},
+        {10, {true, false, true, true}, false},
+        {11, {true, true, false, true}, false},
+        {12, {true, true, true, false}, false},
+        {1, kAllKept, true},
+        {7, kAllKept, false},
+    };
+    RavazaControl& w = mainWindow();
+    for (bool fromChooser : {false, true}) {
+        for (const ResetCase& c : cases) {
+            SCOPED_TRACE(std::string(fromChooser ? "chooser, type " : "combo, type ") + std::to_string(c.newType));
+            // The stage has the type already: choosing it again starts it over all the same.
+            Settings.StageFilterType(2) = c.newType;
+            w.ConfigRavazaControl();
+            fillStageData(2);
+            Synthesis.StageChanged = PerStage{};
+            Synthesis.StageBuilt(2) = -1;
+            Settings.StageClearRequest(2) = 0;
+            Panel.SettingsSendCountdown = 0;
+            takeEvents();
+
+            if (fromChooser) {
+                operatorDoes = [&](ui::Form& window) { filterChooser(window).Command1->click(); };
+                w.StageSelectButton(2)->click();
+            } else {
+                w.FilterCombo(2)->setCurrentIndex(c.newType);
+                emit w.FilterCombo(2)->activated(c.newType);
+            }
+
+            EXPECT_EQ(Settings.StageFilterType(2), c.newType);
+            EXPECT_EQ(kept(2), c.keptAfter);
+            EXPECT_EQ(Settings.HiResCurve(2, 100), c.newType == 12 ? 0.0f : 9999.0f);
+            EXPECT_EQ(Settings.StageClearRequest(2), -1);
+            EXPECT_EQ(Synthesis.StageBuilt(2), 0);
+            EXPECT_TRUE(stagesMarked());
+            EXPECT_EQ(Panel.SettingsSendCountdown, 5);
+            EXPECT_EQ(w.FreezeButton(2)->isHidden(), !c.adaptiveButtons);
+            EXPECT_EQ(w.StageClear(2)->isHidden(), !c.adaptiveButtons);
+            EXPECT_EQ(w.FilterOutButton(2)->height(), c.adaptiveButtons ? 17 : 25);
+            EXPECT_EQ(eventLog().back(), "CoefDisp DisplayInit");
+        }
+    }
+}
+
+TEST_F(TypeChoosersTest, WhileSettingsLoadTheComboKeepsTheData)
+{
+    RavazaControl& w = mainWindow();
+    Settings.SettingsLoading = -1;
+    Settings.StageClearRequest(2) = 0;
+    w.FilterCombo(2)->setCurrentIndex(8);
+    emit w.FilterCombo(2)->activated(8);
+    Settings.SettingsLoading = 0;
+
+    EXPECT_EQ(Settings.StageFilterType(2), 8);
+    EXPECT_EQ(kept(2), kAllKept);
+    EXPECT_EQ(Settings.StageClearRequest(2), 0);
+    EXPECT_EQ(Synthesis.StageBuilt(2), -1);
+    EXPECT_FALSE(stagesMarked());
+    EXPECT_EQ(Panel.SettingsSendCountdown, 5);
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"CoefDisp DisplayInit"}));
+}
+
+TEST_F(TypeChoosersTest, RebuildSelectsTheCombosWithoutTheirHandlers)
+{
+    RavazaControl& w = mainWindow();
+    Settings.StageFilterType(2) = 8;
+    Settings.EqualizerType(1) = 2;
+    w.ConfigRavazaControl();
+    EXPECT_EQ(w.FilterCombo(2)->currentIndex(), 8);
+    EXPECT_EQ(w.EQCombo(1)->currentIndex(), 2);
+    EXPECT_EQ(kept(2), kAllKept);
+    EXPECT_EQ(Settings.SpectralGraphicCurve(1, 64), -20.0f);
+    EXPECT_EQ(Synthesis.EqualizerChanged(1), 0);
+    EXPECT_EQ(Panel.SettingsSendCountdown, 0);
+
+    // A disabled combo ignores even a choice.
+    w.FilterCombo(2)->setEnabled(false);
+    w.FilterCombo(2)->setCurrentIndex(3);
+    emit w.FilterCombo(2)->activated(3);
+    EXPECT_EQ(Settings.StageFilterType(2), 8);
+}
+
+TEST_F(TypeChoosersTest, EqualizerChooserFlattensTheDrawnCurveWhateverTheNewType)
+{
+    RavazaControl& w = mainWindow();
+    QString caption;
+    int preselected = -1;
+    operatorDoes = [&](ui::Form& window) {
+        EqSelect& dialog = equalizerChooser(window);
+        caption = dialog.windowTitle();
+        preselected = dialog.EqList->currentRow();
+        EXPECT_EQ(dialog.EqList->count(), 4);
+        EXPECT_EQ(dialog.EqList->item(3)->text(), "Compressor/Expander");
+        dialog.EqList->setCurrentRow(2);
+        dialog.Command1->click();
+    };
+    w.EqualizerSelectButton(1)->click();
+
+    EXPECT_EQ(caption, w.EqFrame(1)->title());
+    EXPECT_EQ(preselected, 1);
+    EXPECT_EQ(ChosenEqualizerType, 2);
+    EXPECT_EQ(Settings.EqualizerType(1), 2);
+    EXPECT_EQ(w.EQCombo(1)->currentIndex(), 2);
+    EXPECT_EQ(Synthesis.EqualizerChanged(1), -1);
+    EXPECT_EQ(Settings.SpectralGraphicCurve(1, 0), 0.0f);
+    EXPECT_EQ(Settings.SpectralGraphicCurve(1, 128), 0.0f);
+    EXPECT_EQ(Panel.SettingsSendCountdown, 5);
+    // An equalizer is no filter stage.
+    EXPECT_FALSE(stagesMarked());
+    EXPECT_FALSE(ui::Windows::isLoaded(EqSelect::kFormName));
+}
+
+TEST_F(TypeChoosersTest, EqualizerChooserCancelledOrDoubleClicked)
+{
+    RavazaControl& w = mainWindow();
+    operatorDoes = [](ui::Form& window) {
+        EqSelect& dialog = equalizerChooser(window);
+        dialog.EqList->setCurrentRow(3);
+        dialog.Command2->click();
+    };
+    w.EqualizerSelectButton(1)->click();
+    EXPECT_EQ(ChosenEqualizerType, -1);
+    EXPECT_EQ(Settings.EqualizerType(1), 1);
+    EXPECT_EQ(Settings.SpectralGraphicCurve(1, 64), -20.0f);
+    EXPECT_EQ(Synthesis.EqualizerChanged(1), 0);
+    EXPECT_EQ(Panel.SettingsSendCountdown, 0);
+
+    operatorDoes = [](ui::Form& window) { doubleClickEntry(*equalizerChooser(window).EqList, 3); };
+    w.EqualizerSelectButton(1)->click();
+    EXPECT_EQ(Settings.EqualizerType(1), 3);
+    EXPECT_EQ(Settings.SpectralGraphicCurve(1, 64), 0.0f);
+}
+
+} // namespace
