@@ -69,6 +69,15 @@ QMessageBox::Icon standardIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The texts break their lines with carriage returns (alone or before a line
+// feed); a plain-text label would show a carriage return as a blank.
+QString displayedText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 } // namespace
 
 int buttonCount(MessageButtons buttons)
@@ -99,7 +108,7 @@ MessageAnswer showMessageBox(const MessageBoxRequest& request)
     QMessageBox box;
     box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(request.text);
+    box.setText(displayedText(request.text));
     box.setIcon(standardIcon(request.icon));
     box.setWindowModality(Qt::ApplicationModal);
     const std::vector<MessageAnswer> answers = answersOf(request.buttons);

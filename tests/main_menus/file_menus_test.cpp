@@ -12,10 +12,14 @@
 #include "settings/update_hook.h"
 #include "ui/busy.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -424,4 +428,35 @@ TEST_F(MenusTest, DescriptionItemShowsTheDescriptionDialogModal)
     ui::setModalRunner([&](ui::Form& form) { shown.emplace_back(form.formName()); });
     mainWindow().DescriptCom->trigger();
     EXPECT_EQ(shown, std::vector<std::string>{"Description"});
+}
+
+// Without a script the box is real: its lines, broken by carriage returns,
+// show as lines. A timer plays the operator.
+TEST(RealAboutBox, ShowsItsFourLinesOnFourLines)
+{
+    resetPanelForTest();
+    RavazaControl& main = ui::Windows::get<RavazaControl>();
+    main.setWindowTitle(QStringLiteral("Panel"));
+    ASSERT_EQ(ui::UiScript::active(), nullptr);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box shown";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* open = qobject_cast<QMessageBox*>(w))
+                    open->done(0);
+            return;
+        }
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    main.AboutCom->trigger();
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(program::versionMajor())
+                                .arg(program::versionMinor())
+                                .arg(program::versionRevision());
+    EXPECT_EQ(shown, QStringLiteral("Panel Version ") + version + QStringLiteral("\n") + program::legalNotice() +
+                         QStringLiteral("\nFirmware Version Unknown\nBoot ROM Version Unknown"));
+    cleanUpWindows();
 }
