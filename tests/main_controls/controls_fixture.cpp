@@ -1,8 +1,11 @@
 #include "controls_fixture.h"
 
+#include "link/device_shadow.h"
 #include "main/ravaza_control.h"
+#include "main/type_choosers.h"
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"
+#include "settings/synthesis.h"
 #include "settings/update_hook.h"
 
 #include <QRadioButton>
@@ -53,6 +56,10 @@ void ControlWindowStandIn::Form_Unload(bool& cancel)
 void ControlsTest::SetUp()
 {
     PanelTest::SetUp();
+    DeviceShadow = DeviceShadowModel{};
+    resetStageComputation();
+    ChosenFilterType = -1;
+    ChosenEqualizerType = -1;
     for (const char* name : {kCoefDisplayWindow, kAnalyzerWindow})
         registered.emplace_back(name);
     ui::Windows::registerWindow(kCoefDisplayWindow, [] { return new ControlsCoefDisplay; });
@@ -90,6 +97,8 @@ void ControlsTest::TearDown()
 {
     ui::setModalRunner(nullptr);
     PanelTest::TearDown();
+    DeviceShadow = DeviceShadowModel{};
+    resetStageComputation();
     for (const std::string& name : registered)
         ui::Windows::unregisterWindow(name);
     registered.clear();
