@@ -134,6 +134,20 @@ TEST_F(DownloadTest, FifthFailureOfAPacketEndsTheLinkAndSendsNothingMore)
     EXPECT_EQ(closeCalls(), 1);
 }
 
+TEST_F(DownloadTest, OutstandingPollReplyIsDrainedBeforeTheFirstPacket)
+{
+    // 20 of a status block's 46 bytes are in, and they begin as a retry
+    // request: packet 0 must not take them for its answer.
+    pollReplyPartlyIn("!RT", 20, 46);
+    download(10, 256);
+    EXPECT_EQ(trafficLog(unit), then(packets(16), {"90:9000"}));
+    EXPECT_TRUE(fastclock::pauses().empty()) << "no retry pause";
+    EXPECT_EQ(Link.PollReplyPending, 0);
+    EXPECT_EQ(Link.PollReplyLength, 0);
+    EXPECT_EQ(Link.PollMissCount, 0);
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
 TEST_F(DownloadTest, TapsComeBackThroughTheCoefficientPoll)
 {
     struct Case {
@@ -181,7 +195,7 @@ TEST_F(DownloadTest, NothingWithoutALink)
     Settings.ChannelConfiguration = 1;
     download(1, 1024);
     download(9, 256);
-    EXPECT_TRUE(unit.received().empty());
+    EXPECT_TRUE(unitReceivedNothing());
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
@@ -192,7 +206,7 @@ TEST_F(DownloadTest, SlotOutsideTheTableGoesToTheErrorTrap)
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_EQ(script.messageBoxes()[0].title, "DonwloadCoeff_Err");
     EXPECT_EQ(script.endRequests(), 1);
-    EXPECT_TRUE(unit.received().empty());
+    EXPECT_TRUE(unitReceivedNothing());
 }
 
 } // namespace

@@ -9,12 +9,9 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
-#include <thread>
-
 namespace {
 
 using Bytes = sim::Bytes;
-using namespace std::chrono_literals;
 
 const QString kCheckAndReconnect = ".  Please check all settings and connections, then attempt reconnect.";
 
@@ -124,8 +121,7 @@ TEST_F(LinkTest, LaterSendsReturnAtOnceAfterAFailure)
     EXPECT_EQ(unit.packets().size(), 5u);
     unit.clearLog();
     transmit(92, 0);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(unit.packets().empty());
+    EXPECT_TRUE(unitReceivedNothing());
     EXPECT_EQ(script.messageBoxes().size(), 1u);
 }
 
@@ -203,13 +199,7 @@ TEST_F(LinkTest, OutstandingPollReplyIsDrainedBeforeTheCommand)
     for (const Case& c : {Case{20, true}, Case{46, false}}) {
         SCOPED_TRACE(c.arrived);
         startCase();
-        Link.PollReplyPending = 20;
-        Link.PollReplyLength = 46;
-        Link.PollMissCount = 3;
-        Bytes early = sim::bytesOf("!OK");
-        early.resize(c.arrived, 0x55);
-        unit.send(early);
-        ASSERT_TRUE(panelSees(static_cast<uint16_t>(c.arrived)));
+        pollReplyPartlyIn("!OK", c.arrived, 46);
 
         unit.queueAnswers(129, {say("!RT")});
         const int32_t start = fastclock::now();
@@ -240,8 +230,7 @@ TEST_F(LinkTest, NoLinkSendsNothingButStillMasks)
     TransmitVELQCommand(cmd, value, timeout);
     EXPECT_EQ(cmd, 128);
     EXPECT_EQ(value, 65535);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(unit.received().empty());
+    EXPECT_TRUE(unitReceivedNothing());
     EXPECT_TRUE(script.messageBoxes().empty());
     EXPECT_TRUE(fastclock::pauses().empty());
     EXPECT_EQ(Link.PollReplyPending, 20); // the poll bookkeeping is left alone

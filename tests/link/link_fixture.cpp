@@ -166,6 +166,23 @@ bool LinkTest::panelSees(uint16_t count)
     return false;
 }
 
+bool LinkTest::unitReceivedNothing() const
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return unit.received().empty();
+}
+
+void LinkTest::pollReplyPartlyIn(const std::string& begins, size_t arrived, int16_t length)
+{
+    Link.PollReplyPending = 20;
+    Link.PollReplyLength = length;
+    Link.PollMissCount = 3;
+    sim::Bytes early = sim::bytesOf(begins);
+    early.resize(arrived, 0x55);
+    unit.send(early);
+    ASSERT_TRUE(panelSees(static_cast<uint16_t>(arrived)));
+}
+
 sim::Answer LinkTest::trickle(const std::string& text, int32_t gapHundredths)
 {
     sim::Answer answer{sim::bytesOf(text)};

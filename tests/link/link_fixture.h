@@ -14,6 +14,7 @@
 #include "velqlib32.h"
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 class LinkTest : public ::testing::Test {
@@ -41,6 +42,13 @@ protected:
     std::vector<sim::Bytes> packetBytes() const;
     // Waits (in real time) until the panel side sees `count` bytes queued.
     bool panelSees(uint16_t count);
+    // Gives a sender a moment (in real time) to put anything on the line, then
+    // tells whether the unit has received nothing since its log was cleared.
+    bool unitReceivedNothing() const;
+    // A poll reply of `length` bytes outstanding (20 calls left, 3 misses
+    // counted) of which `arrived` bytes, beginning with `begins`, are queued
+    // on the panel side.
+    void pollReplyPartlyIn(const std::string& begins, size_t arrived, int16_t length);
     // An answer that trickles its bytes with the given virtual gap.
     static sim::Answer trickle(const std::string& text, int32_t gapHundredths);
     static sim::Answer silence() { return {}; }

@@ -14,6 +14,8 @@
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -180,6 +182,21 @@ TEST_F(SynthesisTest, AttemptsResendBothPacketsBeforeTheCommand)
     }
 }
 
+TEST_F(SynthesisTest, OutstandingPollReplyIsDrainedBeforeTheFirstPacket)
+{
+    // 20 of a status block's 46 bytes are in, and they begin as a retry
+    // request: parameter packet 0 must not take them for its answer.
+    pollReplyPartlyIn("!RT", 20, 46);
+    Device.DevSlotType(2) = 7;
+    synthesize(2);
+    EXPECT_EQ(trafficLog(unit), (std::vector<std::string>{"LP0", "LP1", "192:1007"}));
+    EXPECT_TRUE(fastclock::pauses().empty()) << "no retry pause";
+    EXPECT_EQ(Link.PollReplyPending, 0);
+    EXPECT_EQ(Link.PollReplyLength, 0);
+    EXPECT_EQ(Link.PollMissCount, 0);
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
 TEST_F(SynthesisTest, EqualizerTypesChooseTheSynthesisType)
 {
     struct Case {
@@ -259,6 +276,36 @@ TEST_F(SpectralGraphicTest, CurveIsDesignedIntoTapsAndDownloaded)
     }
 }
 
+TEST_F(SpectralGraphicTest, TapsAreTheCurvesResponseCentredOnTap122UnderAHannWindow)
+{
+    // The slot holds 246 taps, designed at 256 points: the response of the
+    // curve (points 0..114, nothing from 115 on) is the inverse transform of
+    // its even spectrum, h[k] = (X0 + X128 cos(pi k) + 2 sum X_j cos(2 pi j k / 256)) / 256,
+    // centred on tap 246 / 2 - 1 = 122 and windowed over 246 taps; tap 245 is 0.
+    Link.PortOpen = 0;
+    // Whatever an earlier design left in the buffer plays no part.
+    for (int i = 0; i <= 4095; ++i)
+        Synthesis.SynthesisBuffer(0, i) = 1.0f;
+    updateEqualizer(2, 1);
+    const std::vector<float> t = taps(10);
+
+    std::array<double, 129> gain{};
+    for (int j = 0; j <= 114; ++j)
+        gain[static_cast<size_t>(j)] = std::pow(10.0, Settings.SpectralGraphicCurve(2, j) / 20.0);
+    const auto response = [&](int k) {
+        double sum = gain[0] + gain[128] * std::cos(3.141592653589793 * k);
+        for (int j = 1; j <= 127; ++j)
+            sum += 2.0 * gain[static_cast<size_t>(j)] * std::cos(2.0 * 3.141592653589793 * j * k / 256.0);
+        return sum / 256.0;
+    };
+    for (int i = 0; i <= 244; ++i) {
+        const double window = 0.5 - 0.5 * std::cos(i * 6.283185526 / 245.0);
+        ASSERT_NEAR(t[static_cast<size_t>(i)], window * response(std::abs(i - 122)), 1e-5) << "tap " << i;
+    }
+    EXPECT_EQ(t[245], 0.0f);
+    EXPECT_EQ(std::max_element(t.begin(), t.begin() + 246) - t.begin(), 122);
+}
+
 TEST_F(SpectralGraphicTest, PointNeverDrawnCountsAsZeroDecibels)
 {
     // The not-drawn marker 9999 has no power that fits a number; it is taken
@@ -276,7 +323,7 @@ TEST_F(SpectralGraphicTest, PointNeverDrawnCountsAsZeroDecibels)
     for (float tap : marked)
         ASSERT_TRUE(std::isfinite(tap));
     EXPECT_TRUE(script.messageBoxes().empty());
-    EXPECT_TRUE(unit.received().empty()) << "no link: computed, not sent";
+    EXPECT_TRUE(unitReceivedNothing()) << "no link: computed, not sent";
 }
 
 TEST_F(SynthesisTest, NoLinkBuildsButSendsNothing)
@@ -285,7 +332,7 @@ TEST_F(SynthesisTest, NoLinkBuildsButSendsNothing)
     Device.DevSlotType(1) = 2;
     synthesize(1);
     updateEqualizer(2, 3);
-    EXPECT_TRUE(unit.received().empty());
+    EXPECT_TRUE(unitReceivedNothing());
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
@@ -296,7 +343,7 @@ TEST_F(SynthesisTest, SlotOutsideTheTableGoesToTheErrorTrapBeforeAnythingIsSent)
     ASSERT_EQ(script.messageBoxes().size(), 2u);
     EXPECT_EQ(script.messageBoxes()[0].title, "SynthesizeOnboard_Err");
     EXPECT_EQ(script.messageBoxes()[1].title, "SynthesizeOnboard_Err");
-    EXPECT_TRUE(unit.received().empty());
+    EXPECT_TRUE(unitReceivedNothing());
     EXPECT_EQ(Link.PortOpen, -1);
 }
 

@@ -126,6 +126,34 @@ TEST(ParameterBlock, ParametricSubstageIsABandPassPeakingAtItsCentre)
     EXPECT_EQ(sectionOf(block, 3).gain, 21748);
 }
 
+TEST(ParameterBlock, ParametricSubstageRecordBytes)
+{
+    // A, B, C and D worked out from the tangent formulas with pi as 3.1415926535
+    // and the centre and width as the single-precision values the settings hold.
+    struct Case {
+        const char* name;
+        protocol::ParametricSubstage substage;
+        Bytes record; // D high, B low, B high, C low, C high, A high, G
+    };
+    const Case cases[] = {
+        {"centre 0.1, width 1.0, +6 dB", substage(0.1f, 1.0f, 6, 1),
+         {0xED, 0xE2, 0x89, 0x5E, 0x25, 0xBA, 0x02, 0x3B, 0x08, 0x50, 0x12, 0x1D, 0xED, 0x0F}},
+        {"centre 0.05, width 0.5, -12 dB", substage(0.05f, 0.5f, -12, 1),
+         {0x31, 0xE1, 0xC5, 0x1C, 0x9D, 0xBD, 0x8B, 0x4D, 0x6F, 0x5C, 0xCE, 0x1E, 0x05, 0xF4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same record wherever the substage stands: from byte 2 + 14k.
+        for (size_t k = 0; k < 4; ++k) {
+            std::array<protocol::ParametricSubstage, 4> substages{};
+            substages[k] = c.substage;
+            const protocol::ParameterBlock block = protocol::parametricBlock(192, substages);
+            const auto at = static_cast<long>(2 + 14 * k);
+            EXPECT_EQ(Bytes(block.begin() + at, block.begin() + at + 14), c.record) << "substage " << k;
+        }
+    }
+}
+
 TEST(ParameterBlock, SwitchedOutSubstageKeepsItsCoefficients)
 {
     const auto in = protocol::parametricBlock(150, {substage(0.2f, 1.5f, 10, 1), {}, {}, {}});
@@ -181,6 +209,28 @@ TEST(ParameterBlock, CompressorExpanderWords)
     const protocol::ParameterBlock steeper = protocol::compressorExpanderBlock(c);
     EXPECT_EQ(unsignedWord(steeper, 10), 8192);
     EXPECT_EQ(unsignedWord(steeper, 14), 40);
+}
+
+TEST(ParameterBlock, ThresholdWordRoundsAfterAddingAHalf)
+{
+    struct Case {
+        int16_t dB;
+        int32_t word;
+    };
+    // 0 dB is 3840.5 after the half is added, and rounds to the even 3840;
+    // -3 dB (3712.94) and -40 dB (2139.67) only reach 3713 and 2140 with it.
+    for (const Case c : {Case{0, 3840}, Case{-6, 3585}, Case{-3, 3713}, Case{-40, 2140}}) {
+        EXPECT_EQ(protocol::thresholdWord(c.dB), c.word) << c.dB << " dB";
+        protocol::CompressorExpander settings;
+        settings.maxFrequency = 16000;
+        settings.attack = 10;
+        settings.release = 500;
+        settings.limitThreshold = c.dB;
+        settings.compThreshold = c.dB;
+        const protocol::ParameterBlock block = protocol::compressorExpanderBlock(settings);
+        EXPECT_EQ(unsignedWord(block, 8), c.word) << c.dB << " dB limit";
+        EXPECT_EQ(unsignedWord(block, 12), c.word) << c.dB << " dB compression";
+    }
 }
 
 TEST(ParameterBlock, ValuesBeyondTheirWordGoToTheErrorTrap)

@@ -487,7 +487,7 @@ TEST_F(PollTest, NothingHappensWithoutALink)
     EXPECT_EQ(Link.PollReplyLength, 46);
     EXPECT_EQ(block, 3);
     EXPECT_EQ(Link.NextSpectrumTrace, 0);
-    EXPECT_TRUE(unit.received().empty());
+    EXPECT_TRUE(unitReceivedNothing());
 }
 
 } // namespace

@@ -10,12 +10,9 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
-#include <thread>
-
 namespace {
 
 using Bytes = sim::Bytes;
-using namespace std::chrono_literals;
 
 // ---- Version ---------------------------------------------------------------
 
@@ -114,8 +111,7 @@ TEST_F(LinkTest, VersionQueryWithoutLinkLeavesUnknown)
     GetVELQVersion();
     EXPECT_EQ(Unit.FirmwareVersion, "Unknown");
     EXPECT_EQ(Unit.BootRomVersion, "Unknown");
-    std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(unit.received().empty());
+    EXPECT_TRUE(unitReceivedNothing());
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
@@ -264,8 +260,7 @@ TEST_F(LinkTest, StatusReadWithoutLinkOnlyResets)
     EXPECT_EQ(Unit.UnitFlag200, 0);
     EXPECT_EQ(Unit.UnitFlag200Prev, 0);
     EXPECT_EQ(Unit.OverloadStatus, 0);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(unit.received().empty());
+    EXPECT_TRUE(unitReceivedNothing());
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
