@@ -7,20 +7,16 @@
 #include <array>
 #include <cmath>
 
+using namespace filtertype;
+
 namespace {
 
-constexpr int16_t kTwoChAdaptive = 0;
-constexpr int16_t kOneChAdaptive = 1;
-constexpr int16_t kComb = 6;
-constexpr int16_t kSpectralInverse = 11;
-constexpr int16_t kInverseComb = 15;
-
-// Slot mode and on-board filter type of each filter type code 0..16.
+// Slot mode and on-board filter type of each filter type code.
 struct SlotBuild {
     int16_t mode;
     int16_t type;
 };
-constexpr std::array<SlotBuild, 17> kSlotBuild{{
+constexpr std::array<SlotBuild, kCompressorExpander + 1> kSlotBuild{{
     {0, 0},   // 0 2CH Adaptive
     {0, 0},   // 1 1CH Adaptive
     {1, 1},   // 2 Lowpass
@@ -65,17 +61,17 @@ void writeOnBoardParameters(int16_t stage, int16_t slot, int16_t type)
         D.DevSlotParam4(slot) = p4;
     };
     switch (type) {
-    case 2:
+    case kLowpass:
         set(S.LowpassCutoff(stage), 0, S.LowpassSlope(stage), DbToGainWord(S.LowpassAttenuation(stage)));
         break;
-    case 3:
+    case kHighpass:
         set(S.HighpassCutoff(stage), 0, S.HighpassSlope(stage), DbToGainWord(S.HighpassAttenuation(stage)));
         break;
-    case 4:
+    case kBandpass:
         set(S.BandpassLowerCutoff(stage), S.BandpassUpperCutoff(stage), S.BandpassSlope(stage),
             DbToGainWord(S.BandpassAttenuation(stage)));
         break;
-    case 5:
+    case kBandstop:
         set(S.BandstopLowerCutoff(stage), S.BandstopUpperCutoff(stage), S.BandstopSlope(stage),
             DbToGainWord(S.BandstopAttenuation(stage)));
         break;
@@ -93,17 +89,17 @@ void writeOnBoardParameters(int16_t stage, int16_t slot, int16_t type)
             core::toInt16(sign * w));
         break;
     }
-    case 7:
+    case kNotch:
         set(S.NotchFrequency(stage), 0, S.NotchWidth(stage), SignedDbToWord(S.NotchDepth(stage)));
         break;
-    case 9:
+    case kSlot:
         set(S.SlotFrequency(stage), 0, S.SlotWidth(stage), DbToGainWord(S.SlotAttenuation(stage)));
         break;
-    case 13:
+    case kTwentyBandGraphic:
         for (int band = 0; band <= 19; ++band)
             S.GraphicGains(slot, band) = S.TwentyBandGain(stage, band);
         break;
-    case 14:
+    case kTriParametric:
         for (int q = 0; q <= 3; ++q) {
             S.DualParCenter(slot, q) = S.TriParCenter(stage, q);
             S.DualParWidth(slot, q) = S.TriParWidth(stage, q);
@@ -112,7 +108,7 @@ void writeOnBoardParameters(int16_t stage, int16_t slot, int16_t type)
         }
         S.DualParInputAtten(slot) = S.TriParInputAtten(stage);
         break;
-    case 16:
+    case kCompressorExpander:
         S.LceEqCompThreshold(slot) = S.LceCompThreshold(stage);
         S.LceEqLimitThreshold(slot) = S.LceLimitThreshold(stage);
         S.LceEqExpRatio(slot) = S.LceExpRatio(stage);
@@ -240,19 +236,21 @@ int16_t SignedDbToWordOffset6(int16_t& dB)
 
 bool isPcFilterType(int16_t filterType)
 {
-    return filterType == 8 || filterType == 10 || filterType == kSpectralInverse || filterType == 12;
+    return filterType == kMultipleNotch || filterType == kMultipleSlot || filterType == kSpectralInverse ||
+           filterType == kHiResGraphic;
 }
 
 bool isOnBoardFilterType(int16_t filterType)
 {
-    return filterType >= 2 && filterType <= 16 && !isPcFilterType(filterType);
+    return filterType >= kLowpass && filterType <= kCompressorExpander && !isPcFilterType(filterType);
 }
 
 void ComputeStageParameters(int16_t stage, int16_t slot, int16_t filterType, int16_t stereo)
 {
     auto& S = Settings;
     auto& D = Device;
-    const int16_t type = (filterType >= 1 && filterType <= 16) ? filterType : kTwoChAdaptive;
+    const int16_t type =
+        (filterType >= kOneChAdaptive && filterType <= kCompressorExpander) ? filterType : kTwoChAdaptive;
     const bool adaptive = type == kTwoChAdaptive || type == kOneChAdaptive;
     const bool pc = isPcFilterType(type);
 

@@ -1,11 +1,10 @@
 // Device values of the coefficient slots, and the computation that turns the
 // settings of one filter stage into them.
 //
-// Every filter stage computes into one coefficient slot: in mono stage n uses
-// slot n; in stereo stages 1 and 2 (left) use slots 1 and 3, stages 3 and 4
-// (right) slots 2 and 4. Slots 9 and 10 are the equalizers'. The update run
-// compares these values with what it last sent and sends what differs; the
-// computation itself sends nothing.
+// Every filter stage computes into one coefficient slot (coefficientSlot);
+// slots 9 and 10 are the equalizers'. The update run compares these values
+// with what it last sent and sends what differs; the computation itself sends
+// nothing.
 //
 // Node codes (5 bits) name signal points inside the unit: 0 and 1 the two
 // inputs (mono: primary and reference; stereo: left and right), 2..5 a slot's
@@ -17,6 +16,38 @@
 #include "settings/settings.h"
 
 #include <cstdint>
+
+// Filter type codes of a stage (StageFilterType), in the order of the filter
+// type chooser's list.
+namespace filtertype {
+inline constexpr int16_t kTwoChAdaptive = 0;
+inline constexpr int16_t kOneChAdaptive = 1;
+inline constexpr int16_t kLowpass = 2;
+inline constexpr int16_t kHighpass = 3;
+inline constexpr int16_t kBandpass = 4;
+inline constexpr int16_t kBandstop = 5;
+inline constexpr int16_t kComb = 6;
+inline constexpr int16_t kNotch = 7;
+inline constexpr int16_t kMultipleNotch = 8;
+inline constexpr int16_t kSlot = 9;
+inline constexpr int16_t kMultipleSlot = 10;
+inline constexpr int16_t kSpectralInverse = 11;
+inline constexpr int16_t kHiResGraphic = 12;
+inline constexpr int16_t kTwentyBandGraphic = 13;
+inline constexpr int16_t kTriParametric = 14;
+inline constexpr int16_t kInverseComb = 15;
+inline constexpr int16_t kCompressorExpander = 16;
+} // namespace filtertype
+
+// The coefficient slot that carries a stage: in mono (channel configuration
+// 0) stage n uses slot n; in stereo stages 1 and 2 (left) use slots 1 and 3,
+// stages 3 and 4 (right) slots 2 and 4.
+constexpr int16_t coefficientSlot(int stage, int16_t channelConfiguration)
+{
+    if (channelConfiguration == 0)
+        return static_cast<int16_t>(stage);
+    return static_cast<int16_t>(stage <= 2 ? 2 * stage - 1 : 2 * (stage - 2));
+}
 
 namespace device_detail {
 // Node codes of slots 1..4 that run on from the given first code.

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int16_t kMultipleNotch = 8;
-constexpr int16_t kMultipleSlot = 10;
-constexpr int16_t kSpectralInverse = 11;
-constexpr int16_t kHiResGraphic = 12;
-
 constexpr int kTargetEntries = 4096;
 constexpr int kDesignedTaps = 1024;
 constexpr int16_t kHannWindow = 1;
@@ -124,18 +119,11 @@ void fillHiResGraphic(int16_t stage)
         target(e) = -1.0f;
 }
 
-// The right channel's slot of a stereo stage: stages 1 and 2 (left) use
-// slots 1 and 3, stages 3 and 4 (right) slots 2 and 4.
-int16_t stereoSlot(int16_t stage)
+// The stage's number within its channel: the stage itself in mono; in
+// stereo stages 3 and 4 are the right channel's first and second.
+int16_t stageInChannel(int16_t stage, int16_t channelConfiguration)
 {
-    return static_cast<int16_t>(stage <= 2 ? 2 * stage - 1 : 2 * (stage - 2));
-}
-
-// The channel's stage number counted from 1 (stages 3 and 4 are the right
-// channel's first and second).
-int16_t stageInChannel(int16_t stage)
-{
-    return static_cast<int16_t>(stage <= 2 ? stage : stage - 2);
+    return static_cast<int16_t>(channelConfiguration == 0 || stage <= 2 ? stage : stage - 2);
 }
 
 // Node that feeds an analyzer trace, by the position of its signal in the
@@ -173,34 +161,24 @@ int16_t analyzerTap(int16_t select)
 void computeDueStage(int16_t n)
 {
     auto& S = Settings;
-    auto& D = Device;
+    const int16_t configuration = S.ChannelConfiguration;
+    // The DSP setup keeps the configuration to mono (0), stereo linked (1)
+    // and stereo independent (2); any other computes nothing.
+    if (configuration < 0 || configuration > 2)
+        return;
     const int16_t type = S.StageFilterType(n);
-    switch (S.ChannelConfiguration) {
-    case 0:
-        ComputeStageParameters(n, n, type, 0);
-        if (n > S.DspStageCount)
-            D.DevSlotMode(n) = kSlotUnused;
-        break;
-    case 1:
-        if (n <= 2) {
-            CopyStageSettings(n, static_cast<int16_t>(n + 2));
-            S.StageFilterType(n + 2) = type;
-            // The build request goes with the copy, so the right twin is
-            // designed from the same copied curve in this pass and its slot's
-            // taps match the left slot's.
-            Synthesis.StageBuilt(n + 2) = Synthesis.StageBuilt(n);
-        }
-        [[fallthrough]];
-    case 2: {
-        const int16_t slot = stereoSlot(n);
-        ComputeStageParameters(n, slot, type, 1);
-        if (stageInChannel(n) > S.DspStageCount)
-            D.DevSlotMode(slot) = kSlotUnused;
-        break;
+    if (configuration == 1 && n <= 2) {
+        CopyStageSettings(n, static_cast<int16_t>(n + 2));
+        S.StageFilterType(n + 2) = type;
+        // The build request goes with the copy, so the right twin is
+        // designed from the same copied curve in this pass and its slot's
+        // taps match the left slot's.
+        Synthesis.StageBuilt(n + 2) = Synthesis.StageBuilt(n);
     }
-    default:
-        break;
-    }
+    const int16_t slot = coefficientSlot(n, configuration);
+    ComputeStageParameters(n, slot, type, configuration != 0 ? int16_t{1} : int16_t{0});
+    if (stageInChannel(n, configuration) > S.DspStageCount)
+        Device.DevSlotMode(slot) = kSlotUnused;
 }
 
 void copyLinkedEqualizer()
@@ -340,16 +318,16 @@ void SynthesizeChangedStages()
 bool FillResponseTarget(int16_t stage)
 {
     switch (Settings.StageFilterType(stage)) {
-    case kMultipleNotch:
+    case filtertype::kMultipleNotch:
         fillMultipleNotch(stage);
         return true;
-    case kMultipleSlot:
+    case filtertype::kMultipleSlot:
         fillMultipleSlot(stage);
         return true;
-    case kSpectralInverse:
+    case filtertype::kSpectralInverse:
         fillSpectralInverse(stage);
         return true;
-    case kHiResGraphic:
+    case filtertype::kHiResGraphic:
         fillHiResGraphic(stage);
         return true;
     default:
