@@ -66,13 +66,6 @@ void setStageBlocks(int stage, int slot, int oversize)
     Settings.StageMaxDelay(stage) = maxDelayForBlocks(oversize + 1);
 }
 
-// The slot holding a stage's oversize: the stage itself in mono, 2s - 1 for
-// left stage s in stereo.
-int oversizeSlot(int stage)
-{
-    return isStereo() ? 2 * stage - 1 : stage;
-}
-
 // Adaptive filter size of a stage, when its type has one.
 std::optional<int16_t> adaptiveSize(int stage, int16_t filterType)
 {
@@ -146,12 +139,12 @@ void fitAdaptiveFilters()
                 k = std::min(k, 1);
             }
         }
-        setStageBlocks(s, oversizeSlot(s), k);
+        setStageBlocks(s, coefficientSlot(s, S.ChannelConfiguration), k);
         S.StageMaxTaps(s) = DspSetup.MaxFilterTaps;
         blocks += k + 1;
     }
     for (int s = count + 1; s <= channelStages; ++s) {
-        setStageBlocks(s, oversizeSlot(s), 0);
+        setStageBlocks(s, coefficientSlot(s, S.ChannelConfiguration), 0);
         S.StageMaxTaps(s) = DspSetup.MaxFilterTaps;
     }
 
@@ -159,7 +152,7 @@ void fitAdaptiveFilters()
         warnOverBudget();
         while (blocks > budget) {
             const int last = S.DspStageCount;
-            int16_t& oversize = Device.StageOversize(oversizeSlot(last));
+            int16_t& oversize = Device.StageOversize(coefficientSlot(last, S.ChannelConfiguration));
             if (oversize > 0) {
                 --oversize;
                 S.StageMaxDelay(last) = maxDelayForBlocks(oversize + 1);
@@ -170,7 +163,7 @@ void fitAdaptiveFilters()
             --blocks;
         }
         for (int s = S.DspStageCount + 1; s <= channelStages; ++s)
-            setStageBlocks(s, oversizeSlot(s), 0);
+            setStageBlocks(s, coefficientSlot(s, S.ChannelConfiguration), 0);
     }
 
     if (blocks == budget)
