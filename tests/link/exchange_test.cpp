@@ -161,7 +161,7 @@ TEST_F(LinkTest, SilentTriesWaitTwoPointFourFiveSecondsEach)
 
 TEST_F(LinkTest, PortErrorsAddAShortPauseButDoNotFailTheTry)
 {
-    injectCommErrors(COMM_FRAMING);
+    sim::injectLineErrors(COMM_FRAMING);
     transmit(129, 1);
     EXPECT_EQ(unit.packets().size(), 1u);
     EXPECT_EQ(fastclock::pauses(), std::vector<int16_t>{10});

@@ -17,7 +17,6 @@
 namespace {
 
 std::mutex mutex;
-int16_t pendingErrors = 0;
 std::vector<DCB16> records;
 int closes = 0;
 std::atomic<size_t> written{0};
@@ -33,17 +32,6 @@ int16_t countingWriteComm(int16_t id, const uint8_t* buffer, int16_t count)
     const int16_t sent = result >= 0 ? result : result == -1 ? int16_t{0} : static_cast<int16_t>(-result);
     written -= static_cast<size_t>(std::max<int16_t>(count, 0) - std::min(sent, count));
     return result;
-}
-
-int16_t getCommErrorWithInjection(int16_t id, COMSTAT16* status)
-{
-    int16_t extra = 0;
-    {
-        std::lock_guard lock(mutex);
-        extra = pendingErrors;
-        pendingErrors = 0;
-    }
-    return static_cast<int16_t>(real.GetCommError(id, status) | extra);
 }
 
 int16_t recordingSetCommState(const DCB16* dcb)
@@ -81,12 +69,11 @@ void LinkTest::SetUp()
     fastclock::install(kClockFactor, [this] { return unit.settledBytes() >= written; });
     {
         std::lock_guard lock(mutex);
-        pendingErrors = 0;
         records.clear();
         closes = 0;
     }
     velq::libraryForTests().WriteComm = countingWriteComm;
-    velq::libraryForTests().GetCommError = getCommErrorWithInjection;
+    velq::libraryForTests().GetCommError = sim::errorWordWithLineErrors(real.GetCommError);
     velq::libraryForTests().SetCommState16 = recordingSetCommState;
     velq::libraryForTests().CloseComm = countingCloseComm;
 
@@ -125,12 +112,6 @@ void LinkTest::TearDown()
     fastclock::uninstall();
     unsetenv("COM2");
     ApplyDSPSetupHook = nullptr;
-}
-
-void LinkTest::injectCommErrors(int16_t flags)
-{
-    std::lock_guard lock(mutex);
-    pendingErrors = static_cast<int16_t>(pendingErrors | flags);
 }
 
 std::vector<DCB16> LinkTest::settingsRecords()

@@ -1,13 +1,14 @@
 // A link to the simulated unit, opened the way the connect sequence opens it:
 // the port COM2 points at the unit's pty, configured with DTR on, the link
 // marked up. The clock runs 20 times faster than real time, message boxes go
-// to a script, and the library's error word and settings calls can be watched
-// or changed.
+// to a script, the library's settings and close calls are recorded, and line
+// errors injected with sim::injectLineErrors reach the panel's error word.
 #ifndef TESTS_LINK_LINK_FIXTURE_H
 #define TESTS_LINK_LINK_FIXTURE_H
 
 #include <gtest/gtest.h>
 
+#include "line_errors.h"
 #include "sim_unit.h"
 #include "ui/ui_script.h"
 
@@ -32,8 +33,6 @@ protected:
     // unit's log, the recorded pauses, the boxes and the indicators cleared.
     void startCase();
 
-    // Error flags the next GetCommError adds to what the port reports.
-    static void injectCommErrors(int16_t flags);
     // Every settings record the panel passed to the library.
     static std::vector<DCB16> settingsRecords();
     static int closeCalls();

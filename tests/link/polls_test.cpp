@@ -261,7 +261,7 @@ TEST_F(PollTest, PortErrorIsAMissAndTheCarrierLossEndsTheLink)
         RequestBargraphData();
         ASSERT_TRUE(panelSees(46));
         Link.PollMissCount = c.missesBefore;
-        injectCommErrors(c.errors);
+        sim::injectLineErrors(c.errors);
         RequestBargraphData();
         EXPECT_EQ(Link.PollReplyPending, 0);
         EXPECT_EQ(Link.PollReplyLength, 0);

@@ -1,6 +1,6 @@
 // The simulated unit itself, where a fault in it would hang or mislead the
 // protocol tests: a reply larger than the line holds, and data packets whose
-// payload looks like a command packet.
+// payload looks like a command packet; the line errors it lets a test inject.
 #include "link_fixture.h"
 
 #include "link/library.h"
@@ -73,6 +73,29 @@ TEST_F(LinkTest, DataPacketPayloadIsNeverTakenForCommandPackets)
     EXPECT_EQ(traffic[1].command.command, 192);
     EXPECT_EQ(unit.packets().size(), 1u);
     ASSERT_TRUE(panelSees(6)) << "both packets acknowledged";
+}
+
+TEST(LineErrors, InjectedFlagsAddUpAndAreReportedOnceBesideThePorts)
+{
+    static int16_t portFlags = 0;
+    const sim::GetCommErrorFunction port = [](int16_t, COMSTAT16* status) -> int16_t {
+        status->ReceiveCount = 7;
+        return portFlags;
+    };
+    const sim::GetCommErrorFunction look = sim::errorWordWithLineErrors(port);
+    COMSTAT16 status{};
+    sim::injectLineErrors(COMM_FRAMING);
+    sim::injectLineErrors(COMM_OVERRUN);
+    portFlags = COMM_PARITY;
+    EXPECT_EQ(look(1, &status), COMM_FRAMING | COMM_OVERRUN | COMM_PARITY);
+    EXPECT_EQ(status.ReceiveCount, 7);
+    EXPECT_EQ(look(1, &status), COMM_PARITY);
+    portFlags = 0;
+    EXPECT_EQ(look(1, &status), 0);
+
+    // Taking another port forgets what was still pending.
+    sim::injectLineErrors(COMM_CARRIER_LOST);
+    EXPECT_EQ(sim::errorWordWithLineErrors(port)(1, &status), 0);
 }
 
 } // namespace

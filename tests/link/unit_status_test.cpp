@@ -239,7 +239,7 @@ TEST_F(LinkTest, StatusReadAllowsThreeSecondsOfSilencePerTry)
 
 TEST_F(LinkTest, StatusReadPortErrorsCostASecond)
 {
-    injectCommErrors(COMM_OVERRUN);
+    sim::injectLineErrors(COMM_OVERRUN);
     int16_t timeout = 2;
     GrabInitialVELQStatus(timeout);
     EXPECT_EQ(fastclock::pauses(), std::vector<int16_t>{100});
