@@ -136,7 +136,7 @@ TEST_F(SwitchTrafficTest, StageSwitchedOutAndInReachesTheUnitWithinTheCountdown)
     EXPECT_EQ(Panel.SettingsSendCountdown, 5);
     // Nothing goes out before the poll step serves the countdown, and its
     // first tick does.
-    EXPECT_TRUE(commands().empty());
+    EXPECT_TRUE(unitReceivedNothing());
     EXPECT_EQ(ticksUntilSent(), 1);
     // Stage 3 now takes its input from stage 1's result (node 6, the output
     // of slot 1) instead of stage 2's: only the routing word of slot 3 changes.
