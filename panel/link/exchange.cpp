@@ -2,10 +2,10 @@
 
 #include "core/numbers.h"
 #include "core/text.h"
+#include "link/device_commands.h"
 #include "link/library.h"
 #include "link/link_indicators.h"
 #include "link/link_messages.h"
-#include "link/packets.h"
 #include "link/program_info.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
@@ -21,6 +21,15 @@ namespace exchange {
 QString replyBuffer()
 {
     return QString(1100, QChar(u' '));
+}
+
+Reply readReply(int16_t count)
+{
+    QString buffer = replyBuffer();
+    Reply reply;
+    reply.read = ReadCommString(Link.PortId, buffer, count);
+    reply.bytes = core::textToBytes(buffer);
+    return reply;
 }
 
 namespace {
@@ -76,6 +85,61 @@ void discardPendingPollReply()
     Link.PollMissCount = 0;
 }
 
+TryRules commandRules(int16_t timeout)
+{
+    return {3, core::toInt16(timeout * 100 + 45), 10, 245};
+}
+
+Reply tryPacket(std::span<const uint8_t> packet, const TryRules& rules)
+{
+    const velq::Functions& f = velq::lib();
+    f.WriteComm(Link.PortId, packet.data(), static_cast<int16_t>(packet.size()));
+    if (waitForReply(rules.replyLength, rules.silence) != 0)
+        f.WaitHundredths(rules.errorPause);
+    Reply reply = readReply(rules.replyLength);
+    clearQueues();
+    return reply;
+}
+
+Outcome sendWithTries(std::span<const uint8_t> packet, const TryRules& rules,
+                      const std::function<bool(const Reply&)>& accept, const std::function<void()>& beforeTry)
+{
+    for (int tries = 5; tries > 0;) {
+        if (beforeTry)
+            beforeTry();
+        if (Link.PortOpen != -1)
+            return Outcome::NoLink;
+        const Reply reply = tryPacket(packet, rules);
+        if (accept(reply))
+            return Outcome::Accepted;
+        --tries;
+        // A retry request costs a try like any other failure; the unit gets a
+        // pause to recover before the next one.
+        if (tries > 0 && protocol::asksForRetry(reply.text())) {
+            velq::lib().WaitHundredths(rules.retryPause);
+            clearQueues();
+        }
+    }
+    return Outcome::GaveUp;
+}
+
+bool acknowledged(const Reply& reply)
+{
+    return protocol::isAcknowledge(reply.text());
+}
+
+Outcome exchangeDataPacket(const protocol::DataPacket& packet)
+{
+    return sendWithTries(packet, kDataPacketRules, acknowledged);
+}
+
+void giveUpLink(ui::ErrorTrap& trap, const std::function<ui::MessageBoxRequest()>& box)
+{
+    trap.run([] { DisconnectVELQ(); });
+    trap.run([&] { ui::showMessageBox(box()); });
+    trap.run([] { setConnectionStatus(kStatusPortClosed); });
+}
+
 QString portName()
 {
     return ComSelectCaption(Settings.LocalPortIndex);
@@ -128,42 +192,6 @@ void DisconnectVELQ()
     });
 }
 
-namespace {
-
-enum class Outcome { Acknowledged, GaveUp, NoLink };
-
-Outcome sendWithTries(uint8_t cmd, uint16_t value, int16_t timeout)
-{
-    const velq::Functions& f = velq::lib();
-    const protocol::CommandPacket packet = protocol::buildCommandPacket(cmd, value);
-    // Overflows for a time-out above 327 s, which the wait cannot measure.
-    const int16_t silence = core::toInt16(timeout * 100 + 45);
-    for (int tries = 5; tries > 0;) {
-        if (Link.PortOpen != -1)
-            return Outcome::NoLink;
-        f.WriteComm(Link.PortId, packet.data(), protocol::kCommandPacketLength);
-        if (exchange::waitForReply(3, silence) != 0)
-            f.WaitHundredths(10);
-        QString reply = exchange::replyBuffer();
-        ReadCommString(Link.PortId, reply, 3);
-        exchange::clearQueues();
-        const QByteArray bytes = core::textToBytes(reply);
-        const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
-        if (protocol::isAcknowledge(text))
-            return Outcome::Acknowledged;
-        --tries;
-        // A retry request costs a try like any other failure; the unit gets a
-        // pause to recover before the next one.
-        if (tries > 0 && protocol::asksForRetry(text)) {
-            f.WaitHundredths(245);
-            exchange::clearQueues();
-        }
-    }
-    return Outcome::GaveUp;
-}
-
-} // namespace
-
 void TransmitVELQCommand(int16_t& cmd, int32_t& value, int16_t& timeout)
 {
     // A failure box runs a nested event loop: no poll tick may talk to the
@@ -173,16 +201,16 @@ void TransmitVELQCommand(int16_t& cmd, int32_t& value, int16_t& timeout)
     trap.run([] { exchange::discardPendingPollReply(); });
     cmd = static_cast<int16_t>(cmd & 0xFF);
     value = value & 0xFFFF;
-    Outcome outcome = Outcome::NoLink;
-    trap.run([&] { outcome = sendWithTries(static_cast<uint8_t>(cmd), static_cast<uint16_t>(value), timeout); });
-    if (outcome == Outcome::GaveUp) {
-        trap.run([] { DisconnectVELQ(); });
-        trap.run([&] {
-            ui::showMessageBox(linkmessages::commandFailed(exchange::programTitle(),
-                                                           exchange::portName(), cmd));
+    exchange::Outcome outcome = exchange::Outcome::NoLink;
+    trap.run([&] {
+        const protocol::CommandPacket packet =
+            protocol::buildCommandPacket(static_cast<uint8_t>(cmd), static_cast<uint16_t>(value));
+        outcome = exchange::sendWithTries(packet, exchange::commandRules(timeout), exchange::acknowledged);
+    });
+    if (outcome == exchange::Outcome::GaveUp)
+        exchange::giveUpLink(trap, [&] {
+            return linkmessages::commandFailed(exchange::programTitle(), exchange::portName(), cmd);
         });
-        trap.run([] { setConnectionStatus(kStatusPortClosed); });
-    }
-    if (outcome == Outcome::Acknowledged && cmd == 128)
+    if (outcome == exchange::Outcome::Accepted && cmd == CmdPresence)
         trap.run([] { setConnectionStatus(kStatusLinkUp); });
 }

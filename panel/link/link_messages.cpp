@@ -1,6 +1,7 @@
 #include "link/link_messages.h"
 
 #include "core/numbers.h"
+#include "link/device_commands.h"
 #include "link/packets.h"
 
 namespace linkmessages {
@@ -14,17 +15,22 @@ ui::MessageBoxRequest warning(const QString& title, const QString& text)
     return {title, text, ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0};
 }
 
+// The box of an exchange the unit failed, with what the panel was doing.
+ui::MessageBoxRequest communicationsFailure(const QString& title, const QString& port, const QString& doing)
+{
+    return warning(title + " Communications Failure",
+                   "Communications have failed with " + title + " on port " + port + doing + kCheckAndReconnect);
+}
+
 } // namespace
 
 ui::MessageBoxRequest commandFailed(const QString& title, const QString& port, int command)
 {
-    if (command == 128)
+    if (command == CmdPresence)
         return warning(title + " Not Present", title + " not present on port " + port + kCheckAndReconnect);
     // The number is written as the number-to-text conversion writes it, with
     // the blank of a number that is not negative: "Command # 91".
-    return warning(title + " Communications Failure", "Communications have failed with " + title + " on port " +
-                                                          port + " while issuing Command #" +
-                                                          core::plainNumber(command) + kCheckAndReconnect);
+    return communicationsFailure(title, port, " while issuing Command #" + core::plainNumber(command));
 }
 
 ui::MessageBoxRequest firmwareUnreliable(const QString& title, const QString& port, const QString& supportPhone)
@@ -42,6 +48,23 @@ ui::MessageBoxRequest firmwareRequiresUpgrade(const QString& title)
                        ".  The Ravaza Control panel will continue to run, but some features may not work "
                        "correctly.\rUse the Romwright to update the " +
                        title + " firware to the latest release.");
+}
+
+ui::MessageBoxRequest connectionLost(const QString& title)
+{
+    return warning(title + " Connection Lost",
+                   title + " Connection Lost.  Please check all connections before attempting reconnect.");
+}
+
+ui::MessageBoxRequest coefficientPacketFailed(const QString& title, const QString& port, int packet)
+{
+    return communicationsFailure(title, port,
+                                 " while downloading coefficient packet #" + core::plainNumber(packet));
+}
+
+ui::MessageBoxRequest synthesisFailed(const QString& title, const QString& port)
+{
+    return communicationsFailure(title, port, QStringLiteral(" while synthesizing filters"));
 }
 
 } // namespace linkmessages

@@ -24,6 +24,18 @@ ui::MessageBoxRequest firmwareUnreliable(const QString& title, const QString& po
 // The unit's firmware is older than the panel needs.
 ui::MessageBoxRequest firmwareRequiresUpgrade(const QString& title);
 
+// The polls gave up on the unit: an error word that says the line is gone, or
+// too many replies missed in a row.
+ui::MessageBoxRequest connectionLost(const QString& title);
+
+// Five failed tries of one coefficient packet; the number is written with the
+// blank of a number that is not negative ("packet # 12").
+ui::MessageBoxRequest coefficientPacketFailed(const QString& title, const QString& port, int packet);
+
+// Five failed tries of a parameter packet, or five failed attempts of the
+// synthesize command.
+ui::MessageBoxRequest synthesisFailed(const QString& title, const QString& port);
+
 } // namespace linkmessages
 
 #endif

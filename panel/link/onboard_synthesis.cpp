@@ -1,16 +1,13 @@
 #include "link/onboard_synthesis.h"
 
 #include "core/numbers.h"
+#include "link/device_commands.h"
 #include "link/download.h"
 #include "link/exchange.h"
 #include "link/library.h"
-#include "link/link_indicators.h"
+#include "link/link_messages.h"
 #include "link/packets.h"
 #include "link/parameter_block.h"
-#include "link/program_info.h"
-#include "link/transfer.h"
-#include "link/transfer_messages.h"
-#include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
@@ -18,7 +15,6 @@
 #include "ui/error_trap.h"
 
 #include <cmath>
-#include <string_view>
 
 namespace {
 
@@ -55,39 +51,27 @@ protocol::ParameterBlock parameterBlockOf(int16_t slot)
     }
 }
 
-std::string_view viewOf(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<size_t>(bytes.size())};
-}
-
-void giveUp()
-{
-    transfer::giveUpLink(linkmessages::synthesisFailed(program::title(), exchange::portName()));
-}
-
 // A command 192 that is not accepted is never resent alone: every attempt
-// sends both parameter packets again first.
-void synthesizeWithAttempts(int16_t slot, const protocol::ParameterBlock& block)
+// sends both parameter packets again first, each with five tries of its own.
+void synthesizeWithAttempts(ui::ErrorTrap& trap, int16_t slot, const protocol::ParameterBlock& block)
 {
-    const protocol::CommandPacket command = protocol::buildCommandPacket(
-        protocol::kSynthesizeCommand, protocol::synthesizeCommandValue(slot, Device.DevSlotType(slot)));
-    for (int attempts = 5; attempts > 0;) {
+    const auto giveUp = [&] {
+        exchange::giveUpLink(trap, [] {
+            return linkmessages::synthesisFailed(exchange::programTitle(), exchange::portName());
+        });
+    };
+    const auto sendParameters = [&] {
         for (uint8_t number = 0; number < 2; ++number)
-            if (transfer::exchangeDataPacket(protocol::parameterPacket(block, number)) == transfer::Outcome::GaveUp)
+            if (exchange::exchangeDataPacket(protocol::parameterPacket(block, number)) == exchange::Outcome::GaveUp)
                 giveUp();
-        if (Link.PortOpen != -1)
-            return;
-        const QByteArray reply = transfer::sendOnce(command);
-        if (protocol::isAcknowledge(viewOf(reply)))
-            return;
-        --attempts;
-        if (attempts == 0) {
-            giveUp();
-        } else if (protocol::asksForRetry(viewOf(reply))) {
-            velq::lib().WaitHundredths(245);
-            exchange::clearQueues();
-        }
-    }
+    };
+    const protocol::CommandPacket command = protocol::buildCommandPacket(
+        CmdSynthesizeSlot, protocol::synthesizeCommandValue(slot, Device.DevSlotType(slot)));
+    // Command 192 waits for its acknowledge as a command with time-out 2.
+    const exchange::Outcome outcome =
+        exchange::sendWithTries(command, exchange::commandRules(2), exchange::acknowledged, sendParameters);
+    if (outcome == exchange::Outcome::GaveUp)
+        giveUp();
 }
 
 float pointGain(float dB)
@@ -106,7 +90,7 @@ void SynthesizeOnboard(int16_t& slot)
     protocol::ParameterBlock block{};
     trap.run([&] { block = parameterBlockOf(slot); });
     trap.run([] { exchange::discardPendingPollReply(); });
-    trap.run([&] { synthesizeWithAttempts(slot, block); });
+    trap.run([&] { synthesizeWithAttempts(trap, slot, block); });
 }
 
 void UpdateChannelEqualizer(int16_t& equalizer, int16_t& equalizerType)

@@ -76,9 +76,8 @@ ParameterBlock classicBlock(const std::array<int16_t, 4>& parameters);
 // Packet 0 carries bytes 0..47, packet 1 bytes 48..95.
 DataPacket parameterPacket(const ParameterBlock& block, uint8_t number);
 
-// The synthesize command (192) and its value: bits 12-15 the slot - 1, bits
+// The value of the synthesize command (192): bits 12-15 the slot - 1, bits
 // 0-11 the synthesis type, the compressor/expander (11) sent as 9.
-inline constexpr uint8_t kSynthesizeCommand = 192;
 uint16_t synthesizeCommandValue(int16_t slot, int16_t synthesisType);
 
 } // namespace protocol

@@ -1,13 +1,12 @@
 #include "link/polls.h"
 
 #include "core/numbers.h"
-#include "core/text.h"
+#include "link/device_commands.h"
 #include "link/exchange.h"
 #include "link/library.h"
-#include "link/link_indicators.h"
+#include "link/link_messages.h"
 #include "link/packets.h"
 #include "link/program_info.h"
-#include "link/transfer_messages.h"
 #include "link/unit_status.h"
 #include "settings/panel_state.h"
 #include "settings/scales.h"
@@ -52,7 +51,8 @@ namespace {
 
 // Reply lengths, and the k of each: the calls waited are k / interval.
 constexpr int16_t kEqualizerLevelLength = 8;
-constexpr int16_t kStatusBlockLength = 46;
+constexpr auto kStatusBlockLength = static_cast<int16_t>(protocol::kStatusBlockLength);
+constexpr auto kHeadLength = static_cast<int16_t>(protocol::kStatusHeadLength);
 constexpr int16_t kCoefficientReplyLength = 815;
 constexpr int16_t kSpectrumReplyLength = 1070;
 constexpr double kShortReply = 1000;
@@ -68,11 +68,9 @@ bool linkOpen()
     return Link.PortOpen == -1;
 }
 
-void connectionLost()
+void connectionLost(ui::ErrorTrap& trap)
 {
-    DisconnectVELQ();
-    ui::showMessageBox(linkmessages::connectionLost(program::title()));
-    setConnectionStatus(kStatusPortClosed);
+    exchange::giveUpLink(trap, [] { return linkmessages::connectionLost(program::title()); });
 }
 
 // Puts the request on the line; no acknowledge is awaited, the reply is the data.
@@ -95,7 +93,7 @@ void forgetReply()
 // the port flagged nothing, so the caller reads it. Otherwise counts the call
 // against the reply, or the reply as missed, and gives the link up after an
 // error word that says the line is gone or too many misses in a row.
-bool replyComplete(int16_t replyLength)
+bool replyComplete(ui::ErrorTrap& trap, int16_t replyLength)
 {
     const int16_t errors = velq::lib().GetCommError(Link.PortId, &Link.CommStatus);
     if (Link.CommStatus.ReceiveCount >= replyLength && errors == 0)
@@ -107,7 +105,7 @@ bool replyComplete(int16_t replyLength)
         Link.PollReplyLength = 0;
         ++Link.PollMissCount;
         if (Link.PollMissCount > missLimit || (errors & COMM_CARRIER_LOST) != 0)
-            connectionLost();
+            connectionLost(trap);
         return false;
     }
     --Link.PollReplyPending;
@@ -116,23 +114,11 @@ bool replyComplete(int16_t replyLength)
         exchange::clearQueues();
         ++Link.PollMissCount;
         if (Link.PollMissCount > missLimit) {
-            connectionLost();
+            connectionLost(trap);
             Link.PollMissCount = 0;
         }
     }
     return false;
-}
-
-QByteArray readReply(int16_t count)
-{
-    QString buffer = exchange::replyBuffer();
-    ReadCommString(Link.PortId, buffer, count);
-    return core::textToBytes(buffer);
-}
-
-std::span<const uint8_t> bytesOf(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
 }
 
 // One member of the family. `request` runs before a send and gives the
@@ -162,10 +148,10 @@ void poll(const Member& member, Request&& request, Decode&& decode)
         return;
     }
     bool complete = false;
-    trap.run([&] { complete = replyComplete(member.replyLength); });
+    trap.run([&] { complete = replyComplete(trap, member.replyLength); });
     if (!complete)
         return;
-    trap.run([&] { decode(readReply(member.headLength)); });
+    trap.run([&] { decode(exchange::readReply(member.headLength)); });
     // Whatever the decoding left queued (the final byte at least) goes.
     trap.run([] {
         exchange::clearQueues();
@@ -208,22 +194,22 @@ void takeSifCurves(const QByteArray& reply)
 
 void RequestBargraphData()
 {
-    poll({"RequestBargraphData", kStatusBlockLength, 45, kShortReply},
-         [] { return Request{232, 0}; },
-         [](const QByteArray& head) {
-             if (head.startsWith("!MG"))
-                 DecodeStatusHead(bytesOf(head));
+    poll({"RequestBargraphData", kStatusBlockLength, kHeadLength, kShortReply},
+         [] { return Request{CmdReadStatus, 0}; },
+         [](const exchange::Reply& head) {
+             if (head.bytes.startsWith("!MG"))
+                 DecodeStatusHead(head.data());
          });
 }
 
 void RequestEQData()
 {
     poll({"RequestEQData", kEqualizerLevelLength, 7, kShortReply},
-         [] { return Request{234, 0}; },
-         [](const QByteArray& head) {
-             if (!head.startsWith("!EG"))
+         [] { return Request{CmdReadEqualizerLevels, 0}; },
+         [](const exchange::Reply& head) {
+             if (!head.bytes.startsWith("!EG"))
                  return;
-             const auto byte = [&](int position) { return static_cast<int32_t>(static_cast<uint8_t>(head.at(position - 1))); };
+             const auto byte = [&](int position) { return static_cast<int32_t>(static_cast<uint8_t>(head.bytes.at(position - 1))); };
              Unit.LevelArray(9) = byte(4) + 256 * byte(5);
              Unit.LevelArray(10) = byte(6) + 256 * byte(7);
          });
@@ -231,16 +217,16 @@ void RequestEQData()
 
 void RequestCoefData(int16_t& stage, int16_t& block)
 {
-    poll({"RequestCoefData", kCoefficientReplyLength, 45, kLongReply},
+    poll({"RequestCoefData", kCoefficientReplyLength, kHeadLength, kLongReply},
          [&] {
              block = polling::nextCoefBlock(block, Device.StageFilterLength(stage));
              const int16_t slotIndex = polling::coefSlotIndex(stage, Settings.ChannelConfiguration);
-             return Request{91, static_cast<uint16_t>(slotIndex * 4096 + block)};
+             return Request{CmdReadCoefBlock, static_cast<uint16_t>(slotIndex * 4096 + block)};
          },
-         [](const QByteArray& head) {
-             if (!head.startsWith("!CV"))
+         [](const exchange::Reply& head) {
+             if (!head.bytes.startsWith("!CV"))
                  return;
-             DecodeStatusHead(bytesOf(head));
+             DecodeStatusHead(head.data());
              // Straight from the receive queue: the block byte and 768 sample bytes.
              velq::lib().GrabCoefs(Link.PortId, LiveData.CoefBuffer.data());
          });
@@ -248,19 +234,19 @@ void RequestCoefData(int16_t& stage, int16_t& block)
 
 void RequestSpectrumData()
 {
-    poll({"RequestSpectrumData", kSpectrumReplyLength, 45, kLongReply},
+    poll({"RequestSpectrumData", kSpectrumReplyLength, kHeadLength, kLongReply},
          [] {
              Link.NextSpectrumTrace = polling::nextSpectrumTrace(Link.NextSpectrumTrace, Settings.TraceSelect);
-             return Request{static_cast<uint8_t>(159 + Link.NextSpectrumTrace), 0};
+             return Request{static_cast<uint8_t>(CmdReadYellowSpectrum + Link.NextSpectrumTrace), 0};
          },
-         [](const QByteArray& head) {
+         [](const exchange::Reply& head) {
              // The trace that arrives decides the buffer, not the one asked for.
              int16_t which = 0;
-             if (head.startsWith("!SB"))
+             if (head.bytes.startsWith("!SB"))
                  which = 1;
-             else if (!head.startsWith("!SY"))
+             else if (!head.bytes.startsWith("!SY"))
                  return;
-             DecodeStatusHead(bytesOf(head));
+             DecodeStatusHead(head.data());
              velq::lib().GrabSpectrum(Link.PortId, which, LiveData.SpectrumBufferA.data(),
                                       LiveData.SpectrumBufferB.data());
          });
@@ -273,25 +259,25 @@ void RequestSIFData()
     ui::LinkBusy busy;
     ui::ErrorTrap trap(QStringLiteral("RequestSIFData"));
     if (Link.PollReplyPending == 0) {
-        trap.run([] { sendRequest(159, 0, kLongReply, kSpectrumReplyLength); });
+        trap.run([] { sendRequest(CmdReadYellowSpectrum, 0, kLongReply, kSpectrumReplyLength); });
         return;
     }
     bool complete = false;
-    trap.run([&] { complete = replyComplete(kSpectrumReplyLength); });
+    trap.run([&] { complete = replyComplete(trap, kSpectrumReplyLength); });
     if (!complete)
         return;
-    QByteArray reply;
-    trap.run([&] { reply = readReply(kSpectrumReplyLength); });
+    exchange::Reply reply;
+    trap.run([&] { reply = exchange::readReply(kSpectrumReplyLength); });
     // Purged and forgotten before the tag is looked at, so that a DSP setup
     // the status head sets off finds no reply outstanding.
     trap.run([] {
         exchange::clearQueues();
         forgetReply();
     });
-    if (!reply.startsWith("!SB") && !reply.startsWith("!SY"))
+    if (!reply.bytes.startsWith("!SB") && !reply.bytes.startsWith("!SY"))
         return;
-    trap.run([&] { DecodeStatusHead(bytesOf(reply)); });
+    trap.run([&] { DecodeStatusHead(reply.data()); });
     trap.run([] { showSifOverload(); });
-    if (reply.at(2) == 'Y')
-        trap.run([&] { takeSifCurves(reply); });
+    if (reply.bytes.at(2) == 'Y')
+        trap.run([&] { takeSifCurves(reply.bytes); });
 }

@@ -1,10 +1,9 @@
 #include "link/unit_status.h"
 
 #include "core/numbers.h"
-#include "core/text.h"
+#include "link/device_commands.h"
 #include "link/exchange.h"
 #include "link/library.h"
-#include "link/link_indicators.h"
 #include "link/link_messages.h"
 #include "link/packets.h"
 #include "link/program_info.h"
@@ -20,27 +19,18 @@ int16_t flagOf(int32_t statusWord)
     return (statusWord & protocol::kUnitFlag200) != 0 ? -1 : 0;
 }
 
-struct Reply {
-    QByteArray bytes; // the reply buffer: the bytes read, then NUL filler
-    int16_t read = 0; // what ReadComm returned
-};
-
-Reply readReply(int16_t count)
+// The status read is the command exchange with the 46-byte "!MG" block for
+// its reply: it allows (timeout x 100 + 100) hundredths of silence, and a port
+// error costs a whole second.
+exchange::TryRules statusRules(int16_t timeout)
 {
-    QString buffer = exchange::replyBuffer();
-    Reply reply;
-    reply.read = ReadCommString(Link.PortId, buffer, count);
-    exchange::clearQueues();
-    reply.bytes = core::textToBytes(buffer);
-    return reply;
+    return {static_cast<int16_t>(protocol::kStatusBlockLength), core::toInt16(timeout * 100 + 100), 100, 245};
 }
 
-std::string_view viewOf(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<size_t>(bytes.size())};
-}
-
-enum class Outcome { Read, GaveUp, NoLink };
+// The version query waits for its 10-byte reply as a command with time-out 2
+// waits for its acknowledge.
+constexpr exchange::TryRules kVersionRules{static_cast<int16_t>(protocol::kVersionReplyLength), 2 * 100 + 45, 10,
+                                           245};
 
 } // namespace
 
@@ -64,40 +54,6 @@ void DecodeStatusHead(std::span<const uint8_t> reply)
         Unit.SlotOverloadBits(i) = head.slotOverloadBits[static_cast<size_t>(i - 1)];
 }
 
-namespace {
-
-Outcome readStatusWithTries(int16_t timeout)
-{
-    const velq::Functions& f = velq::lib();
-    const protocol::CommandPacket packet = protocol::buildCommandPacket(232, 0);
-    const int16_t silence = core::toInt16(timeout * 100 + 100);
-    for (int tries = 5; tries > 0;) {
-        if (Link.PortOpen != -1)
-            return Outcome::NoLink;
-        f.WriteComm(Link.PortId, packet.data(), protocol::kCommandPacketLength);
-        if (exchange::waitForReply(static_cast<int>(protocol::kStatusBlockLength), silence) != 0)
-            f.WaitHundredths(100);
-        const Reply reply = readReply(static_cast<int16_t>(protocol::kStatusBlockLength));
-        // A reply cut short is a failed try like any other wrong reply.
-        if (reply.bytes.startsWith("!MG") && reply.read >= static_cast<int16_t>(protocol::kStatusBlockLength)) {
-            const protocol::StatusHead head = protocol::parseStatusHead(protocol::bytesOf(viewOf(reply.bytes)));
-            Unit.UnitStatusWord = head.unitStatusWord;
-            Unit.UnitFlag200 = flagOf(Unit.UnitStatusWord);
-            Unit.UnitFlag200Prev = Unit.UnitFlag200;
-            Unit.OverloadStatus = head.overloadStatus;
-            return Outcome::Read;
-        }
-        --tries;
-        if (tries > 0 && protocol::asksForRetry(viewOf(reply.bytes))) {
-            f.WaitHundredths(245);
-            exchange::clearQueues();
-        }
-    }
-    return Outcome::GaveUp;
-}
-
-} // namespace
-
 void GrabInitialVELQStatus(int16_t& timeout)
 {
     ui::LinkBusy busy;
@@ -107,52 +63,28 @@ void GrabInitialVELQStatus(int16_t& timeout)
     Unit.UnitFlag200Prev = Unit.UnitFlag200;
     Unit.OverloadStatus = 0;
     trap.run([] { exchange::discardPendingPollReply(); });
-    Outcome outcome = Outcome::NoLink;
-    trap.run([&] { outcome = readStatusWithTries(timeout); });
-    if (outcome == Outcome::GaveUp) {
-        trap.run([] { DisconnectVELQ(); });
-        trap.run([] {
-            ui::showMessageBox(linkmessages::commandFailed(exchange::programTitle(), exchange::portName(), 232));
-        });
-        trap.run([] { setConnectionStatus(kStatusPortClosed); });
-    }
-}
-
-namespace {
-
-bool queryVersionWithTries()
-{
-    const velq::Functions& f = velq::lib();
-    const protocol::CommandPacket packet = protocol::buildCommandPacket(130, 0);
-    for (int tries = 5; tries > 0;) {
-        if (Link.PortOpen != -1)
-            return false;
-        f.WriteComm(Link.PortId, packet.data(), protocol::kCommandPacketLength);
-        if (exchange::waitForReply(static_cast<int>(protocol::kVersionReplyLength), 2 * 100 + 45) != 0)
-            f.WaitHundredths(10);
-        const Reply reply = readReply(static_cast<int16_t>(protocol::kVersionReplyLength));
-        // A short reply, or one with anything but digits where the digits
-        // belong, is a failed try: the versions are only taken whole.
-        if (const auto versions = protocol::parseVersionReply(viewOf(reply.bytes))) {
-            Unit.BootRomVersion = QString::fromStdString(versions->bootRom);
-            Unit.FirmwareVersion = QString::fromStdString(versions->firmware);
+    exchange::Outcome outcome = exchange::Outcome::NoLink;
+    trap.run([&] {
+        const protocol::CommandPacket packet = protocol::buildCommandPacket(CmdReadStatus, 0);
+        outcome = exchange::sendWithTries(packet, statusRules(timeout), [](const exchange::Reply& reply) {
+            // A reply cut short is a failed try like any other wrong reply.
+            if (!reply.bytes.startsWith("!MG") || reply.read < static_cast<int16_t>(protocol::kStatusBlockLength))
+                return false;
+            // Only the status and overload words: meters, slot levels and
+            // overload nibbles wait for the first poll.
+            const protocol::StatusHead head = protocol::parseStatusHead(reply.data());
+            Unit.UnitStatusWord = head.unitStatusWord;
+            Unit.UnitFlag200 = flagOf(Unit.UnitStatusWord);
+            Unit.UnitFlag200Prev = Unit.UnitFlag200;
+            Unit.OverloadStatus = head.overloadStatus;
             return true;
-        }
-        --tries;
-        if (tries == 0) {
-            ui::showMessageBox(linkmessages::firmwareUnreliable(exchange::programTitle(), exchange::portName(),
-                                                                program::supportPhone()));
-            f.WaitHundredths(245);
-            exchange::clearQueues();
-        } else if (protocol::asksForRetry(viewOf(reply.bytes))) {
-            f.WaitHundredths(245);
-            exchange::clearQueues();
-        }
-    }
-    return false;
+        });
+    });
+    if (outcome == exchange::Outcome::GaveUp)
+        exchange::giveUpLink(trap, [] {
+            return linkmessages::commandFailed(exchange::programTitle(), exchange::portName(), CmdReadStatus);
+        });
 }
-
-} // namespace
 
 void GetVELQVersion()
 {
@@ -161,7 +93,32 @@ void GetVELQVersion()
     Unit.FirmwareVersion = QStringLiteral("Unknown");
     Unit.BootRomVersion = QStringLiteral("Unknown");
     trap.run([] { exchange::discardPendingPollReply(); });
-    trap.run([] { queryVersionWithTries(); });
+    exchange::Outcome outcome = exchange::Outcome::NoLink;
+    trap.run([&] {
+        const protocol::CommandPacket packet = protocol::buildCommandPacket(CmdGetVersion, 0);
+        outcome = exchange::sendWithTries(packet, kVersionRules, [](const exchange::Reply& reply) {
+            // A short reply, or one with anything but digits where the digits
+            // belong, is a failed try: the versions are only taken whole.
+            const auto versions = protocol::parseVersionReply(reply.text());
+            if (!versions)
+                return false;
+            Unit.BootRomVersion = QString::fromStdString(versions->bootRom);
+            Unit.FirmwareVersion = QString::fromStdString(versions->firmware);
+            return true;
+        });
+    });
+    // A unit that never answers is reported, but the link stays up; the pause
+    // lets whatever it may still send arrive before it is thrown away.
+    if (outcome == exchange::Outcome::GaveUp) {
+        trap.run([] {
+            ui::showMessageBox(linkmessages::firmwareUnreliable(exchange::programTitle(), exchange::portName(),
+                                                                program::supportPhone()));
+        });
+        trap.run([] {
+            velq::lib().WaitHundredths(245);
+            exchange::clearQueues();
+        });
+    }
     trap.run([] {
         if (Unit.FirmwareVersion != QLatin1String("Unknown") &&
             protocol::firmwareBelowMinimum(Unit.FirmwareVersion.toStdString()))

@@ -134,20 +134,6 @@ TEST_F(DownloadTest, FifthFailureOfAPacketEndsTheLinkAndSendsNothingMore)
     EXPECT_EQ(closeCalls(), 1);
 }
 
-TEST_F(DownloadTest, OutstandingPollReplyIsDrainedBeforeTheFirstPacket)
-{
-    // 20 of a status block's 46 bytes are in, and they begin as a retry
-    // request: packet 0 must not take them for its answer.
-    pollReplyPartlyIn("!RT", 20, 46);
-    download(10, 256);
-    EXPECT_EQ(trafficLog(unit), then(packets(16), {"90:9000"}));
-    EXPECT_TRUE(fastclock::pauses().empty()) << "no retry pause";
-    EXPECT_EQ(Link.PollReplyPending, 0);
-    EXPECT_EQ(Link.PollReplyLength, 0);
-    EXPECT_EQ(Link.PollMissCount, 0);
-    EXPECT_TRUE(script.messageBoxes().empty());
-}
-
 TEST_F(DownloadTest, TapsComeBackThroughTheCoefficientPoll)
 {
     struct Case {

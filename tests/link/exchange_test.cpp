@@ -1,13 +1,21 @@
 // Command exchanges against the simulated unit on a pty, asserting on the
-// exact bytes the unit received.
+// exact bytes the unit received; the drain of a poll reply before every kind
+// of exchange.
 #include "link_fixture.h"
+#include "traffic_log.h"
 
 #include "fast_clock.h"
+#include "link/download.h"
 #include "link/exchange.h"
 #include "link/library.h"
 #include "link/link_indicators.h"
+#include "link/onboard_synthesis.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "settings/stage_parameters.h"
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -212,6 +220,49 @@ TEST_F(LinkTest, OutstandingPollReplyIsDrainedBeforeTheCommand)
             EXPECT_LT(spent, 45 + 245);
         EXPECT_EQ(fastclock::pauses(), std::vector<int16_t>{245});
         EXPECT_EQ(packetBytes(), std::vector<Bytes>(2, (Bytes{0x3F, 0x4D, 0x50, 0x81, 0x40, 0x00, 0x3F})));
+        EXPECT_EQ(Link.PollReplyPending, 0);
+        EXPECT_EQ(Link.PollReplyLength, 0);
+        EXPECT_EQ(Link.PollMissCount, 0);
+        EXPECT_TRUE(script.messageBoxes().empty());
+    }
+}
+
+TEST_F(LinkTest, DownloadAndSynthesisDrainAnOutstandingPollReplyFirst)
+{
+    // 20 of a status block's 46 bytes are in, and they begin as a retry
+    // request: the first data packet must not take them for its answer, which
+    // would cost it a pause and a second try.
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> traffic;
+    };
+    std::vector<std::string> download = dataPacketNames(0, 16);
+    download.push_back("90:9000");
+    const Case cases[] = {
+        {"coefficient download",
+         [] {
+             int16_t slot = 10;
+             int16_t taps = 256;
+             DonwloadCoeff(slot, taps);
+         },
+         download},
+        {"on-board synthesis",
+         [] {
+             int16_t slot = 2;
+             SynthesizeOnboard(slot);
+         },
+         {"LP0", "LP1", "192:1007"}},
+    };
+    Settings.ChannelConfiguration = 0;
+    Device.DevSlotType(2) = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase();
+        pollReplyPartlyIn("!RT", 20, 46);
+        c.run();
+        EXPECT_EQ(trafficLog(unit), c.traffic);
+        EXPECT_TRUE(fastclock::pauses().empty()) << "no retry pause";
         EXPECT_EQ(Link.PollReplyPending, 0);
         EXPECT_EQ(Link.PollReplyLength, 0);
         EXPECT_EQ(Link.PollMissCount, 0);

@@ -182,21 +182,6 @@ TEST_F(SynthesisTest, AttemptsResendBothPacketsBeforeTheCommand)
     }
 }
 
-TEST_F(SynthesisTest, OutstandingPollReplyIsDrainedBeforeTheFirstPacket)
-{
-    // 20 of a status block's 46 bytes are in, and they begin as a retry
-    // request: parameter packet 0 must not take them for its answer.
-    pollReplyPartlyIn("!RT", 20, 46);
-    Device.DevSlotType(2) = 7;
-    synthesize(2);
-    EXPECT_EQ(trafficLog(unit), (std::vector<std::string>{"LP0", "LP1", "192:1007"}));
-    EXPECT_TRUE(fastclock::pauses().empty()) << "no retry pause";
-    EXPECT_EQ(Link.PollReplyPending, 0);
-    EXPECT_EQ(Link.PollReplyLength, 0);
-    EXPECT_EQ(Link.PollMissCount, 0);
-    EXPECT_TRUE(script.messageBoxes().empty());
-}
-
 TEST_F(SynthesisTest, EqualizerTypesChooseTheSynthesisType)
 {
     struct Case {

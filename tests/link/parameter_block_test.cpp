@@ -221,13 +221,7 @@ TEST(ParameterBlock, ThresholdWordRoundsAfterAddingAHalf)
     // -3 dB (3712.94) and -40 dB (2139.67) only reach 3713 and 2140 with it.
     for (const Case c : {Case{0, 3840}, Case{-6, 3585}, Case{-3, 3713}, Case{-40, 2140}}) {
         EXPECT_EQ(protocol::thresholdWord(c.dB), c.word) << c.dB << " dB";
-        protocol::CompressorExpander settings;
-        settings.maxFrequency = 16000;
-        settings.attack = 10;
-        settings.release = 500;
-        settings.limitThreshold = c.dB;
-        settings.compThreshold = c.dB;
-        const protocol::ParameterBlock block = protocol::compressorExpanderBlock(settings);
+        const protocol::ParameterBlock block = protocol::compressorExpanderBlock({16000, 10, 500, c.dB, c.dB, 1, 1});
         EXPECT_EQ(unsignedWord(block, 8), c.word) << c.dB << " dB limit";
         EXPECT_EQ(unsignedWord(block, 12), c.word) << c.dB << " dB compression";
     }
