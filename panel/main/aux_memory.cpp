@@ -48,6 +48,7 @@ QLabel* wrappedLabel(QWidget* parent, const char* name, const QString& text, int
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui::placeTwips(*label, left, top, width, height);

@@ -84,6 +84,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption,
 {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
+    // Status texts carry names from outside (port, files): never markup.
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(alignment);
     return l;
 }

@@ -24,6 +24,7 @@ QLabel* makeLine(QWidget* parent, const char* name, int top, int width, int heig
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     ui::placeTwips(*label, 600, top, width, height);
     return label;
 }

@@ -26,6 +26,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 {
     auto* control = new QLabel(text, parent);
     control->setObjectName(QLatin1String(name));
+    // Labels show file contents and names as they are: never markup.
+    control->setTextFormat(Qt::PlainText);
     ui::placeTwips(*control, left, top, width, height);
     return control;
 }

@@ -15,7 +15,8 @@ void setClientTwips(QWidget& window, int width, int height);
 // Centres the window on the primary screen.
 void centreOnScreen(QWidget& window);
 
-// A named control placed in twips inside parent.
+// A named control placed in twips inside parent; a label shows its text as
+// plain text (file names and file contents pass through labels).
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height);
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                     int height);

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -491,6 +492,31 @@ TEST_F(SetupDialogs, OpenFallsBackToTheCurrentFolderWhenTheFilesFolderIsGone)
         ui::press(*w.Command2);
     });
     EXPECT_TRUE(script.messageBoxes().empty());
+}
+
+// Markup in a file's description or a folder's name is text like any other:
+// shown as written, never rendered (nor a picture it names read).
+TEST_F(SetupDialogs, DescriptionsAndFolderNamesAreShownAsWrittenNotAsMarkup)
+{
+    const QString marked = QStringLiteral("a <b>x</b>");
+    ASSERT_TRUE(Qt::mightBeRichText(marked));
+    put(path("marked.zrd"), fileOf({"\"KYVO\"", "\"a <b>x</b>\"", "0"}));
+    S.SetupFileName = path("marked.zrd");
+    open([&](RecSet& w) {
+        EXPECT_EQ(w.SetupDescription->text(), marked);
+        EXPECT_EQ(w.SetupDescription->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.SetupDate->textFormat(), Qt::PlainText);
+        ui::press(*w.Command2);
+    });
+
+    const QString folderName = QStringLiteral("<i>deep");
+    ASSERT_TRUE(QDir(folder()).mkdir(folderName));
+    S.SetupFileName = path(folderName + QStringLiteral("/a.zrd"));
+    save([&](StoSet& w) {
+        EXPECT_EQ(w.Label1->text(), path(folderName));
+        EXPECT_EQ(w.Label1->textFormat(), Qt::PlainText);
+        ui::press(*w.Command2);
+    });
 }
 
 TEST_F(SetupDialogs, SelectionShowsTheFilesDateAndDescriptionOrRefusesItsId)
