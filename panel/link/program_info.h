@@ -8,7 +8,8 @@
 
 namespace program {
 
-// "XEB-III".
+// "XEB III", with a blank: the title of boxes, captions and the report. The
+// program file itself is named "XEB-III".
 QString title();
 // The maker's support number for this installation; empty when the build did
 // not set one.

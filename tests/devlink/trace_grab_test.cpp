@@ -2,6 +2,8 @@
 // pseudo-terminal, through the library's one port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -62,9 +64,9 @@ protected:
 
 sim::Bytes coefficientBlock(uint8_t header, const sim::Bytes& samples)
 {
-    sim::Bytes block{header};
-    block.insert(block.end(), samples.begin(), samples.end());
-    block.resize(769, 0);
+    sim::Bytes block(769, 0);
+    block[0] = header;
+    std::copy_n(samples.begin(), std::min<size_t>(samples.size(), 768), block.begin() + 1);
     return block;
 }
 

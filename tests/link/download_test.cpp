@@ -125,8 +125,8 @@ TEST_F(DownloadTest, FifthFailureOfAPacketEndsTheLinkAndSendsNothingMore)
     EXPECT_EQ(fastclock::pauses(), std::vector<int16_t>{235}) << "the last retry request costs no pause";
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_EQ(script.messageBoxes()[0],
-              (ui::MessageBoxRequest{"XEB-III Communications Failure",
-                                     "Communications have failed with XEB-III on port COM2 while downloading "
+              (ui::MessageBoxRequest{"XEB III Communications Failure",
+                                     "Communications have failed with XEB III on port COM2 while downloading "
                                      "coefficient packet # 12" + kCheckAndReconnect,
                                      ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
     EXPECT_EQ(Link.PortOpen, 0);

@@ -107,8 +107,8 @@ TEST_F(LinkTest, TriesRetryRequestsAndFailure)
         }
         ASSERT_EQ(script.messageBoxes().size(), 1u);
         EXPECT_EQ(script.messageBoxes()[0],
-                  (ui::MessageBoxRequest{"XEB-III Communications Failure",
-                                         "Communications have failed with XEB-III on port COM2 while issuing "
+                  (ui::MessageBoxRequest{"XEB III Communications Failure",
+                                         "Communications have failed with XEB III on port COM2 while issuing "
                                          "Command # 91" + kCheckAndReconnect,
                                          ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
         EXPECT_EQ(LinkIndicators.IconTimerTag, "2");
@@ -150,7 +150,7 @@ TEST_F(LinkTest, HelloSetsTheStatusCodeOrReportsTheUnitMissing)
     EXPECT_EQ(unit.packets().size(), 2u + 5u);
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_EQ(script.messageBoxes()[0],
-              (ui::MessageBoxRequest{"XEB-III Not Present", "XEB-III not present on port COM2" + kCheckAndReconnect,
+              (ui::MessageBoxRequest{"XEB III Not Present", "XEB III not present on port COM2" + kCheckAndReconnect,
                                      ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
     EXPECT_EQ(LinkIndicators.IconTimerTag, "2");
     EXPECT_EQ(Link.PortOpen, 0);
@@ -187,7 +187,7 @@ TEST_F(LinkTest, UnitHangingUpEndsTheLinkAfterFiveTries)
     EXPECT_EQ(unit.packets().size(), 1u); // nothing reaches a unit that is gone
     EXPECT_EQ(Link.PortOpen, 0);
     ASSERT_EQ(script.messageBoxes().size(), 1u);
-    EXPECT_EQ(script.messageBoxes()[0].title, "XEB-III Communications Failure");
+    EXPECT_EQ(script.messageBoxes()[0].title, "XEB III Communications Failure");
     // The hang-up shows as a port error on every try.
     EXPECT_EQ(fastclock::pauses(), std::vector<int16_t>(5, 10));
     EXPECT_EQ(script.unscripted(), 0);

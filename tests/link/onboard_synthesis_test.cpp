@@ -58,7 +58,7 @@ protected:
     }
 };
 
-const QString kSynthesisFailed = "Communications have failed with XEB-III on port COM2 while synthesizing filters.  "
+const QString kSynthesisFailed = "Communications have failed with XEB III on port COM2 while synthesizing filters.  "
                                  "Please check all settings and connections, then attempt reconnect.";
 
 TEST_F(SynthesisTest, LowpassSlotSendsItsFourWordsThenCommand192)
@@ -176,7 +176,7 @@ TEST_F(SynthesisTest, AttemptsResendBothPacketsBeforeTheCommand)
         }
         ASSERT_EQ(script.messageBoxes().size(), 1u);
         EXPECT_EQ(script.messageBoxes()[0],
-                  (ui::MessageBoxRequest{"XEB-III Communications Failure", kSynthesisFailed, ui::MessageButtons::Ok,
+                  (ui::MessageBoxRequest{"XEB III Communications Failure", kSynthesisFailed, ui::MessageButtons::Ok,
                                          ui::MessageIcon::Warning, 0}));
         EXPECT_EQ(LinkIndicators.IconTimerTag, "2");
     }

@@ -83,8 +83,8 @@ protected:
     }
 };
 
-const QString kLost = "XEB-III Connection Lost";
-const QString kLostText = "XEB-III Connection Lost.  Please check all connections before attempting reconnect.";
+const QString kLost = "XEB III Connection Lost";
+const QString kLostText = "XEB III Connection Lost.  Please check all connections before attempting reconnect.";
 
 void expectConnectionLostBox(const ui::UiScript& script)
 {

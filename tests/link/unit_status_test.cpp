@@ -45,9 +45,9 @@ TEST_F(LinkTest, VersionQuery)
          "Unknown",
          "Unknown",
          {245},
-         "XEB-III Firmware Unreliable"},
+         "XEB III Firmware Unreliable"},
         {"wrong replies to the end", {say("!VER"), say("!RT"), silent, say("junk"), say("!RT")}, 5, "Unknown",
-         "Unknown", {245, 245}, "XEB-III Firmware Unreliable"},
+         "Unknown", {245, 245}, "XEB III Firmware Unreliable"},
     };
     for (const VersionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,9 +79,9 @@ TEST_F(LinkTest, VersionBoxTexts)
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_EQ(script.messageBoxes()[0],
               (ui::MessageBoxRequest{"Firmware Requires Upgrade",
-                                     "XEB-III firmware version is less than 3.31.  The Ravaza Control panel will "
+                                     "XEB III firmware version is less than 3.31.  The Ravaza Control panel will "
                                      "continue to run, but some features may not work correctly.\rUse the Romwright "
-                                     "to update the XEB-III firware to the latest release.",
+                                     "to update the XEB III firware to the latest release.",
                                      ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
 
     script.clear();
@@ -93,9 +93,9 @@ TEST_F(LinkTest, VersionBoxTexts)
     const QString phone = program::supportPhone();
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_EQ(script.messageBoxes()[0],
-              (ui::MessageBoxRequest{"XEB-III Firmware Unreliable",
-                                     "XEB-III present but failed to respond to version request on port COM2.  The "
-                                     "XEB-III firmware may be corrupted.  Please contact ZRD" +
+              (ui::MessageBoxRequest{"XEB III Firmware Unreliable",
+                                     "XEB III present but failed to respond to version request on port COM2.  The "
+                                     "XEB III firmware may be corrupted.  Please contact ZRD" +
                                          (phone.isEmpty() ? QString() : " at " + phone) + " for tech support.",
                                      ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
     // Five waits of 2.45 s, then the pause after the box.
@@ -215,8 +215,8 @@ TEST_F(LinkTest, StatusReadTries)
         }
         ASSERT_EQ(script.messageBoxes().size(), 1u);
         EXPECT_EQ(script.messageBoxes()[0],
-                  (ui::MessageBoxRequest{"XEB-III Communications Failure",
-                                         "Communications have failed with XEB-III on port COM2 while issuing Command "
+                  (ui::MessageBoxRequest{"XEB III Communications Failure",
+                                         "Communications have failed with XEB III on port COM2 while issuing Command "
                                          "# 232.  Please check all settings and connections, then attempt reconnect.",
                                          ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0}));
         EXPECT_EQ(LinkIndicators.IconTimerTag, "2");

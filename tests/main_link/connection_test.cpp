@@ -72,7 +72,7 @@ TEST_F(ConnectionTest, SilentUnitIsReportedNotPresentAndNothingElseIsSent)
 
     EXPECT_THAT(commands(), ElementsAre(128, 128, 128, 128, 128));
     ASSERT_EQ(script.messageBoxes().size(), 1u);
-    EXPECT_EQ(boxTitle(0), QStringLiteral("XEB-III Not Present"));
+    EXPECT_EQ(boxTitle(0), QStringLiteral("XEB III Not Present"));
     EXPECT_EQ(Link.PortOpen, 0);
     // The port was opened, so the connect counts as made.
     EXPECT_EQ(Link.LinkInitialised, -1);
@@ -91,8 +91,8 @@ TEST_F(ConnectionTest, PortThatCannotBeOpenedIsReportedAndThePanelWorksOn)
 
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     const ui::MessageBoxRequest box = script.messageBoxes()[0];
-    EXPECT_EQ(box.title, QStringLiteral("Invalid/Unavailable for Local XEB-III Connection"));
-    EXPECT_EQ(box.text, QStringLiteral("COM3 is either invalid or unavailable. Please select another port for the XEB-III"));
+    EXPECT_EQ(box.title, QStringLiteral("Invalid/Unavailable for Local XEB III Connection"));
+    EXPECT_EQ(box.text, QStringLiteral("COM3 is either invalid or unavailable. Please select another port for the XEB III"));
     EXPECT_EQ(box.icon, ui::MessageIcon::Warning);
     EXPECT_EQ(box.buttons, ui::MessageButtons::Ok);
     EXPECT_EQ(LinkIndicators.IconTimerTag, kStatusPortClosed);
@@ -192,12 +192,12 @@ TEST_P(MenuChoiceWhileConnected, AsksAndOnlyOkClosesTheLinkAndStoresTheChoice)
     if (c.port) {
         EXPECT_EQ(box.title, QStringLiteral("COM Port Change"));
         EXPECT_EQ(box.text, QStringLiteral("Changing the COM Port will disconnect the current session.  To connect using "
-                                           "the new COM Port setting use the 'Connect to XEB-III' menu option under the "
+                                           "the new COM Port setting use the 'Connect to XEB III' menu option under the "
                                            "'Settings' menu."));
     } else {
         EXPECT_EQ(box.title, QStringLiteral("Baud Rate Change"));
         EXPECT_EQ(box.text, QStringLiteral("Changing the Baud Rate will disconnect the current session.  To connect using "
-                                           "the new Baud Rate setting use the 'Connect to XEB-III' menu option under the "
+                                           "the new Baud Rate setting use the 'Connect to XEB III' menu option under the "
                                            "'Settings' menu."));
     }
     const int port = c.port && !c.linkStaysUp ? c.item : 2;

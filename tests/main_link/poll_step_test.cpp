@@ -293,8 +293,8 @@ TEST_F(PollStepTest, UnitHangingUpLosesTheConnectionOnceAndThePanelRunsOn)
     script.onBox = [&](const ui::MessageBoxRequest&) { timerOffDuringBox = !main->BargraphTimer->isActive(); };
     tick(3);
     ASSERT_EQ(script.messageBoxes().size(), 1u);
-    EXPECT_EQ(boxTitle(0), QStringLiteral("XEB-III Connection Lost"));
-    EXPECT_EQ(boxText(0), QStringLiteral("XEB-III Connection Lost.  Please check all connections before attempting reconnect."));
+    EXPECT_EQ(boxTitle(0), QStringLiteral("XEB III Connection Lost"));
+    EXPECT_EQ(boxText(0), QStringLiteral("XEB III Connection Lost.  Please check all connections before attempting reconnect."));
     EXPECT_TRUE(timerOffDuringBox);
     EXPECT_EQ(Link.PortOpen, 0);
     EXPECT_EQ(LinkIndicators.IconTimerTag, kStatusPortClosed);
