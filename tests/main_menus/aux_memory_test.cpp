@@ -1,5 +1,6 @@
 // The Stand-Alone menu and its AuxCtl window: what the window offers, and the
 // one command its OK sends, against the simulated unit.
+#include "fast_clock.h"
 #include "link_fixture.h"
 #include "menus_fixture.h"
 
@@ -94,6 +95,31 @@ TEST_F(StandAloneStoreTest, TheStoreWaitsLongForItsAcknowledge)
     script.answer(ui::MessageAnswer::Yes);
     chooseInWindow(9, 6, true);
     EXPECT_EQ(packetBytes(), std::vector<sim::Bytes>{sim::commandPacket(127, 153)});
+    EXPECT_EQ(Link.PortOpen, -1);
+    EXPECT_EQ(script.messageBoxes().size(), 1u);
+}
+
+TEST_F(StandAloneStoreTest, TheStoreGivesTheUnitAMinuteOfSilence)
+{
+    // Gaps of 45 s between the acknowledge's bytes are still within the
+    // command's patience.
+    unit.queueAnswers(127, {trickle("!OK", 4500)});
+    script.answer(ui::MessageAnswer::Yes);
+    chooseInWindow(9, 6, true);
+    EXPECT_EQ(packetBytes(), std::vector<sim::Bytes>{sim::commandPacket(127, 153)});
+    EXPECT_EQ(Link.PortOpen, -1);
+    EXPECT_EQ(script.messageBoxes().size(), 1u);
+
+    // A unit that stays silent is asked again only after a full minute
+    // without a byte; the second try is acknowledged.
+    startCase();
+    unit.queueAnswers(127, {silence(), say("!OK")});
+    script.answer(ui::MessageAnswer::Yes);
+    const int32_t start = fastclock::now();
+    chooseInWindow(4, 1, true);
+    const int32_t elapsed = velq::elapsedHundredths(start, fastclock::now());
+    EXPECT_EQ(packetBytes(), (std::vector<sim::Bytes>{sim::commandPacket(127, 68), sim::commandPacket(127, 68)}));
+    EXPECT_GE(elapsed, 6000);
     EXPECT_EQ(Link.PortOpen, -1);
     EXPECT_EQ(script.messageBoxes().size(), 1u);
 }
