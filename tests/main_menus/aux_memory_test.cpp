@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -122,6 +123,34 @@ TEST_F(StandAloneStoreTest, TheStoreGivesTheUnitAMinuteOfSilence)
     EXPECT_GE(elapsed, 6000);
     EXPECT_EQ(Link.PortOpen, -1);
     EXPECT_EQ(script.messageBoxes().size(), 1u);
+}
+
+TEST_F(StandAloneStoreTest, WhileStoringThePointerIsBusyAndOkIsHidden)
+{
+    std::atomic<AuxCtl*> window{nullptr};
+    std::atomic<int> seen{0};
+    std::atomic<bool> busy{false};
+    std::atomic<bool> okVisible{true};
+    // The unit notes the window's state as the command reaches it.
+    unit.setResponder([&](const sim::CommandPacket& packet) -> std::optional<sim::Bytes> {
+        if (AuxCtl* w = window.load(); packet.command == 127 && w != nullptr) {
+            busy = ui::busyPointer();
+            okVisible = !w->Command1->isHidden();
+            ++seen;
+        }
+        return std::nullopt;
+    });
+    script.answer(ui::MessageAnswer::Yes);
+    chooseInWindow(9, 6, true, [&](AuxCtl& w) {
+        window = &w;
+        EXPECT_FALSE(ui::busyPointer());
+        EXPECT_FALSE(w.Command1->isHidden());
+    });
+    EXPECT_EQ(seen.load(), 1);
+    EXPECT_TRUE(busy.load());
+    EXPECT_FALSE(okVisible.load());
+    // Afterwards the pointer is back to normal.
+    EXPECT_FALSE(ui::busyPointer());
 }
 
 TEST_F(StandAloneStoreTest, NoOrCancelSendsNothing)
