@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "link/program_info.h"
 #include "main/ravaza_control.h"
 #include "settings/dsp_setup.h"
 #include "settings/folder_lists.h"
@@ -460,6 +461,34 @@ TEST_F(SetupDialogs, SaveThenOpenRestoresTheSetupAndAppliesTheDspSetupAgain)
     EXPECT_EQ(S.SampleFrequency, 24000.0f);
     EXPECT_EQ(DspSetup.TapBlockSize, 752);
     EXPECT_TRUE(main.BWButton.button(4)->isChecked());
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
+TEST_F(SetupDialogs, OpenMakesWhatItReadLegalAndNamesTheFileInTheMainCaption)
+{
+    RavazaControl& main = ui::Windows::get<RavazaControl>();
+    S.TraceSelect = 7;
+    S.StageFilterType(2) = 40;
+    saveAs("wild.zrd");
+    // The file holds the values as they were.
+    InitSettings();
+    ReadSetupFile(path("wild.zrd"), 0);
+    ASSERT_EQ(S.TraceSelect, 7);
+    ASSERT_EQ(S.StageFilterType(2), 40);
+
+    InitSettings();
+    S.SetupFileName = path("wild.zrd");
+    main.setWindowTitle(QStringLiteral("before"));
+    // The caption as the main window's own start-up has the reader set it.
+    const MainCaptionHook previous = setMainCaptionHook(
+        [](const QString& caption) { ui::Windows::get<RavazaControl>().setWindowTitle(caption); });
+    ui::setModalRunner([](ui::Form& form) { ui::press(*dynamic_cast<RecSet&>(form).OKButton); });
+    main.RecallCom->trigger();
+    setMainCaptionHook(previous);
+    EXPECT_FALSE(ui::Windows::isLoaded(RecSet::kFormName));
+    EXPECT_EQ(S.TraceSelect, 2);
+    EXPECT_EQ(S.StageFilterType(2), 0);
+    EXPECT_EQ(main.windowTitle(), program::title() + QStringLiteral(" Ravaza Control Panel - wild.zrd"));
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
