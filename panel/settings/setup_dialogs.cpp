@@ -71,6 +71,16 @@ void showFreshModal()
     ui::Windows::unload(Window::kFormName);
 }
 
+// A file that is there but cannot be read: what it holds is unknown, so it is
+// guarded like any existing file.
+bool existsUnread(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return false;
+    QFile file(fileName);
+    return !file.open(QIODevice::ReadOnly);
+}
+
 void warn(const QString& title, const QString& text)
 {
     ui::messageBox(title, text, ui::MessageButtons::Ok, ui::MessageIcon::Warning);
@@ -264,9 +274,10 @@ void StoSet::store()
 
     QString productId;
     int16_t existingProtect = 0;
-    if (probeExisting(productId, existingProtect)) {
+    const bool probed = probeExisting(productId, existingProtect);
+    if (probed || existsUnread(fileName)) {
         ui::beep();
-        if (isSetupProductId(productId, false) && existingProtect != 0) {
+        if (probed && isSetupProductId(productId, false) && existingProtect != 0) {
             warn(QStringLiteral("Protected File Already Exists"),
                  fileName + QStringLiteral(" already exists and is protected. You will need to select a different "
                                            "filename if you wish to store this setup."));

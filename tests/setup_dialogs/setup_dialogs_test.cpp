@@ -324,6 +324,35 @@ TEST_F(SetupDialogs, AnExistingFileIsGuardedByItsProtectFlagAndAQuestion)
     }
 }
 
+// A file that cannot be read may still be protected or precious: it is not
+// replaced without a Yes.
+TEST_F(SetupDialogs, AnExistingFileThatCannotBeReadIsReplacedOnlyAfterAYes)
+{
+    const QByteArray original = fileOf({"\"KYVO\"", "\"mine\"", "1"});
+    put(path("u.zrd"), original);
+    setMode(path("u.zrd"), 0200);
+    S.SetupFileName = path("u.zrd");
+    script.answer(ui::MessageAnswer::No);
+    bool unreadable = false;
+    save([&](StoSet& w) {
+        {
+            const OrdinaryUser user;
+            unreadable = !QFile(path("u.zrd")).open(QIODevice::ReadOnly);
+            typeAndStore(w, w.Text1->text());
+        }
+        EXPECT_TRUE(ui::Windows::isLoaded(StoSet::kFormName));
+        ui::press(*w.Command2);
+    });
+    setMode(path("u.zrd"), 0644);
+    if (!unreadable)
+        GTEST_SKIP() << "this process reads files without read permission";
+    EXPECT_EQ(script.messageBoxes(),
+              (std::vector<ui::MessageBoxRequest>{{"File Already Exists",
+                                                   path("u.zrd") + " already exists. Do you wish to overwrite?",
+                                                   ui::MessageButtons::YesNo, ui::MessageIcon::Question, 1}}));
+    EXPECT_EQ(contentsOf(path("u.zrd")), original);
+}
+
 TEST_F(SetupDialogs, TheGuardBoxesSayWhichFileAndHowToAnswer)
 {
     put(path("g.zrd"), fileOf({"\"KYVO\"", "\"d\"", "1"}));
