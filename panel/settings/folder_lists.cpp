@@ -54,9 +54,17 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent), path_(QDir::clean
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     fill();
-    connect(this, &QListWidget::itemClicked, this, [this] {
+    // The operator highlights an entry with the mouse or the arrow keys; a
+    // click on the entry already highlighted counts too. Refilling the list
+    // blocks these signals, so code moving the list runs no handler.
+    const auto highlighted = [this] {
         if (onClick)
             onClick();
+    };
+    connect(this, &QListWidget::itemClicked, this, highlighted);
+    connect(this, &QListWidget::currentItemChanged, this, [highlighted](QListWidgetItem* current) {
+        if (current != nullptr)
+            highlighted();
     });
     connect(this, &QListWidget::itemActivated, this, [this] { openOnDoubleClick(); });
 }

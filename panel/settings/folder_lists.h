@@ -41,7 +41,7 @@ public:
     // check that it exists).
     QString absolute(const QString& folder) const;
 
-    std::function<void()> onClick;   // the operator highlighted an entry
+    std::function<void()> onClick;   // the operator highlighted an entry (mouse or keys)
     std::function<void()> onChange;  // the list moved to another folder
 
 private:

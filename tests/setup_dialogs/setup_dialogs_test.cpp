@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -659,6 +661,36 @@ TEST_F(SetupDialogs, AFolderWithoutSetupFilesOffersNoOk)
         EXPECT_EQ(w.SetupDescription->text(), "");
         ui::press(*w.Command2);
     });
+}
+
+TEST_F(SetupDialogs, ArrowKeysInTheFolderListHighlightAFolderAsAClickDoes)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("Sub"));
+    S.SetupFileName = path("a.zrd");
+    save([&](StoSet& w) {
+        int highlights = 0;
+        const std::function<void()> click = w.Dir1->onClick;
+        w.Dir1->onClick = [&] {
+            ++highlights;
+            click();
+        };
+        // The list refilled by code highlights nothing on the operator's behalf.
+        w.Dir1->setPath(path("Sub"));
+        w.Dir1->setPath(folder());
+        EXPECT_EQ(highlights, 0);
+
+        w.Text1->setText(QStringLiteral("b.zrd"));
+        ASSERT_EQ(w.OkMode, StoSet::kStore);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Dir1, &down);
+        EXPECT_EQ(highlights, 1);
+        EXPECT_EQ(w.Dir1->highlightedPath(), path("Sub"));
+        EXPECT_EQ(w.OkMode, StoSet::kOpenFolder);
+        ui::press(*w.Command1);
+        EXPECT_EQ(w.Dir1->Path(), path("Sub"));
+        ui::press(*w.Command2);
+    });
+    EXPECT_TRUE(QDir(path("Sub")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(SetupDialogs, MovingTheFolderListShowsThatFoldersFiles)
