@@ -6,16 +6,15 @@
 #include "main/ravaza_control.h"
 #include "settings/settings.h"
 #include "ui/busy.h"
+#include "ui/dialog_frame.h"
 #include "ui/error_trap.h"
 #include "ui/geometry.h"
 #include "ui/message_box.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <array>
 
@@ -46,21 +45,15 @@ public:
 QLabel* wrappedLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                      int height)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = dialogframe::label(parent, name, text, left, top, width, height);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ui::placeTwips(*label, left, top, width, height);
     return label;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    ui::placeTwips(*b, left, top, 1335, 375);
-    return b;
+    return dialogframe::button(parent, name, caption, left, top, 1335, 375);
 }
 
 } // namespace
@@ -72,7 +65,7 @@ QString memoryName(int16_t memoryIndex)
 
 AuxCtl::AuxCtl() : ui::Form(kFormName)
 {
-    setFixedSize(ui::twipsToPixels(kClientWidth), ui::twipsToPixels(kClientHeight));
+    dialogframe::setClientTwips(*this, kClientWidth, kClientHeight);
     Label1 = wrappedLabel(this, "Label1",
                           QStringLiteral("Select desired function of STAND-ALONE \"AUX\" switch on front panel.  "
                                          "Click on OK to program switch."),
@@ -100,10 +93,7 @@ AuxCtl::AuxCtl() : ui::Form(kFormName)
 
 void AuxCtl::Form_Load()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    dialogframe::centreOnScreen(*this);
     setWindowTitle(memoryName(StandAlone.StandAloneMemoryIndex) + QStringLiteral(" Auxiliary Switch Function"));
     StandAlone.AuxSwitchFunction = 0;
     AuxOption.select(0);

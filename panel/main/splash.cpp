@@ -5,13 +5,11 @@
 #include "main/ravaza_control.h"
 #include "settings/settings.h"
 #include "ui/busy.h"
-#include "ui/geometry.h"
+#include "ui/dialog_frame.h"
 #include "ui/message_box.h"
 
 #include <QDate>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 #include <optional>
 
@@ -22,11 +20,7 @@ constexpr int kClientHeight = 2970;
 
 QLabel* makeLine(QWidget* parent, const char* name, int top, int width, int height)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    ui::placeTwips(*label, 600, top, width, height);
-    return label;
+    return dialogframe::label(parent, name, QString(), 600, top, width, height);
 }
 
 } // namespace
@@ -36,7 +30,7 @@ VELQStart::VELQStart() : ui::Form(kFormName)
     QFont base = font();
     base.setPixelSize(11);
     setFont(base);
-    setFixedSize(ui::twipsToPixels(kClientWidth), ui::twipsToPixels(kClientHeight));
+    dialogframe::setClientTwips(*this, kClientWidth, kClientHeight);
     VersionLabel = makeLine(this, "VersionLabel", 360, 7500, 285);
     RevDateLabel = makeLine(this, "RevDateLabel", 720, 7500, 285);
     RevDateLabel->setText(QStringLiteral("Compilation Date:  "));
@@ -51,10 +45,7 @@ VELQStart::VELQStart() : ui::Form(kFormName)
 void VELQStart::Form_Load()
 {
     Settings.SettingsLoading = -1;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize s = screen->geometry().size();
-        move((s.width() - width()) / 2, (s.height() - height()) / 2);
-    }
+    dialogframe::centreOnScreen(*this);
     const QString title = program::title();
     VersionLabel->setText(title + QStringLiteral(" Ravaza Control Software Version "));
     setWindowTitle(QStringLiteral("Initializing ") + title);

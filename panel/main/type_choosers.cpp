@@ -1,7 +1,7 @@
 #include "main/type_choosers.h"
 
 #include "main/type_tables.h"
-#include "settings/dialog_frame.h"
+#include "ui/dialog_frame.h"
 #include "ui/controls.h"
 #include "ui/error_trap.h"
 #include "ui/geometry.h"

@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/safe_file.h"
 #include "settings/clamp.h"
-#include "settings/dialog_frame.h"
+#include "ui/dialog_frame.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"

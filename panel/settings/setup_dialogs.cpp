@@ -4,7 +4,7 @@
 #include "core/safe_file.h"
 #include "core/text.h"
 #include "settings/clamp.h"
-#include "settings/dialog_frame.h"
+#include "ui/dialog_frame.h"
 #include "settings/dsp_setup.h"
 #include "settings/folder_lists.h"
 #include "settings/settings.h"

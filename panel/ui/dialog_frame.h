@@ -1,6 +1,6 @@
-// Small layout steps the setup file dialogs and the memory chooser share.
-#ifndef PANEL_SETTINGS_DIALOG_FRAME_H
-#define PANEL_SETTINGS_DIALOG_FRAME_H
+// Small layout steps the panel's fixed-size windows share.
+#ifndef PANEL_UI_DIALOG_FRAME_H
+#define PANEL_UI_DIALOG_FRAME_H
 
 #include <QString>
 
@@ -12,7 +12,8 @@ namespace dialogframe {
 
 // A fixed client area of the given size in twips.
 void setClientTwips(QWidget& window, int width, int height);
-// Centres the window on the primary screen.
+// Centres the window on the primary screen (within the screen's own area,
+// which need not begin at the origin).
 void centreOnScreen(QWidget& window);
 
 // A named control placed in twips inside parent; a label shows its text as

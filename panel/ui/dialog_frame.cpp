@@ -1,4 +1,4 @@
-#include "settings/dialog_frame.h"
+#include "ui/dialog_frame.h"
 
 #include "ui/geometry.h"
 
@@ -17,8 +17,9 @@ void setClientTwips(QWidget& window, int width, int height)
 void centreOnScreen(QWidget& window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize s = screen->geometry().size();
-        window.move((s.width() - window.width()) / 2, (s.height() - window.height()) / 2);
+        const QRect area = screen->geometry();
+        window.move(area.x() + (area.width() - window.width()) / 2,
+                    area.y() + (area.height() - window.height()) / 2);
     }
 }
 
