@@ -113,6 +113,28 @@ TEST_F(StartupTest, WorkingSettingsInTheCurrentFolderComeFirst)
         EXPECT_EQ(w.BaudSelect(i)->isChecked(), i == 2) << "baud " << i;
 }
 
+TEST_F(StartupTest, OutOfRangeWorkingSettingsAreMadeLegalBeforeTheMenuShowsThem)
+{
+    writeSetupFile(kWorkingFile, [] {
+        Settings.LocalPortIndex = 12;
+        Settings.LocalBaudIndex = 6;
+        Settings.BandwidthIndex = 9;
+        Settings.DspStageCount = 7;
+    });
+    RavazaControl& w = start();
+    EXPECT_EQ(Settings.LocalPortIndex, 9);
+    EXPECT_EQ(Settings.LocalBaudIndex, 2);
+    EXPECT_EQ(Settings.BandwidthIndex, 0);
+    EXPECT_EQ(Settings.DspStageCount, 1);
+    // The legal port and speed carry the check marks; without the clamp no
+    // port would be checked at all.
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(w.ComSelect(i)->isChecked(), i == 9) << "COM" << i;
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_EQ(w.BaudSelect(i)->isChecked(), i == 2) << "baud " << i;
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
 TEST_F(StartupTest, PanelLevelControlsFromTheWorkingSettings)
 {
     for (int16_t panelOwnsLevels : {int16_t{1}, int16_t{0}}) {
