@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -104,6 +105,28 @@ void SimBootLoader::hangUp()
 {
     std::lock_guard lock(mutex_);
     closeMaster();
+}
+
+bool SimBootLoader::caughtUp() const
+{
+    std::lock_guard lock(mutex_);
+    if (master_ < 0)
+        return true;
+    int unread = 0;
+    if (::ioctl(master_, FIONREAD, &unread) == 0 && unread > 0)
+        return false;
+    if (!held_) {
+        // Somebody holds the port with the line made raw, and the thread has
+        // not noticed the opening yet.
+        pollfd p{master_, 0, 0};
+        return ::poll(&p, 1, 0) < 0 || (p.revents & POLLHUP) != 0 || !lineIsRaw();
+    }
+    const Clock::time_point now = Clock::now();
+    const std::optional<Clock::time_point> next = nextEvent();
+    if (next && *next <= now)
+        return false;
+    // Due bytes the pty would not take yet are still owed.
+    return outgoing_.empty() || outgoing_.front().at > now;
 }
 
 bool SimBootLoader::portHeld() const

@@ -120,6 +120,12 @@ public:
     void leaveInput(const Bytes& bytes);
     // Closes the master side for good: the updater side sees a hang-up.
     void hangUp();
+    // The unit has done everything that was due by now: it has read what the
+    // updater side sent, noticed an opening of the port, and nothing it
+    // received, owes or was to say is waiting for its thread. Tests count
+    // the updater's time only then, so a starved thread cannot make the unit
+    // late; a unit waiting for its own (late) time is caught up.
+    bool caughtUp() const;
 
     // What the updater side did.
     bool portHeld() const;           // it has the port open now

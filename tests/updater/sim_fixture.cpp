@@ -1,6 +1,7 @@
 #include "sim_fixture.h"
 
 #include "firmware_file.h"
+#include "pages.h"
 #include "procedures.h"
 
 #include <QFile>
@@ -59,6 +60,28 @@ void UpdaterOnSim::SetUp()
     ASSERT_TRUE(folder.isValid());
     romwright::installProcedures(firmware);
     firmware.Main();
+
+    romwright::frmMain& welcome = firmware.welcome();
+    QObject::disconnect(&welcome.Timer1, &QTimer::timeout, &welcome, nullptr);
+    QObject::connect(&welcome.Timer1, &QTimer::timeout, &welcome, [this] {
+        if (!catchUp_.isActive())
+            tickWhenCaughtUp();
+    });
+    catchUp_.setInterval(1);
+    QObject::connect(&catchUp_, &QTimer::timeout, [this] { tickWhenCaughtUp(); });
+}
+
+void UpdaterOnSim::tickWhenCaughtUp()
+{
+    romwright::frmMain& welcome = firmware.welcome();
+    if (!welcome.Timer1.isActive()) {
+        catchUp_.stop();
+    } else if (unit.caughtUp()) {
+        catchUp_.stop();
+        welcome.Timer1_Timer();
+    } else {
+        catchUp_.start();
+    }
 }
 
 std::string UpdaterOnSim::currentName() const

@@ -1,6 +1,9 @@
 // The updater with its real procedures installed, headless, against the
 // simulated unit on a pseudo-terminal that COM1 points at. Time runs on a
-// short tick, the same for the updater's time base and for the unit.
+// short tick, the same for the updater's time base and for the unit. A tick
+// of the updater's time base counts only once the unit has caught up with
+// everything due by then, so a busy machine that starves the unit's thread
+// stretches the updater's limits instead of failing them.
 #ifndef TESTS_UPDATER_SIM_FIXTURE_H
 #define TESTS_UPDATER_SIM_FIXTURE_H
 
@@ -92,6 +95,12 @@ protected:
     sim::SimBootLoader unit;
     PortVariable com1;
     romwright::Firmware firmware;
+
+private:
+    // Counts the time base's tick as soon as the unit has caught up, unless
+    // the time base stopped in the meantime.
+    void tickWhenCaughtUp();
+    QTimer catchUp_;
 };
 
 } // namespace testing_support
