@@ -6,8 +6,10 @@
 #include "link/link_indicators.h"
 #include "link/unit_status.h"
 #include "main/connection.h"
+#include "settings/channel_labels.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "ui/form.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -161,6 +163,88 @@ TEST_F(ConnectionTest, ConnectingAgainClosesTheLinkFirst)
     EXPECT_TRUE(main->DisconnectCom->isChecked());
     EXPECT_EQ(LinkIndicators.IconTimerTag, kStatusPortClosed);
 }
+
+namespace {
+
+// The two live displays, as windows the registry can load.
+class StandInDisplay : public ui::Form {
+public:
+    explicit StandInDisplay(const char* name) : ui::Form(name) {}
+};
+
+} // namespace
+
+enum class ConnectOutcome { Connected, SilentUnit, NoPort, RefusedSettings };
+
+struct DisplayCase {
+    const char* name;
+    ConnectOutcome outcome;
+    bool displaysHidden;  // a port opened and configured hides both
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LiveDisplaysAtConnect : public MainWindowTest, public ::testing::WithParamInterface<DisplayCase> {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        for (const char* name : {kAnalyzerWindow, kCoefDisplayWindow})
+            ui::Windows::registerWindow(name, [name] { return new StandInDisplay(name); });
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        for (const char* name : {kAnalyzerWindow, kCoefDisplayWindow})
+            ui::Windows::unregisterWindow(name);
+    }
+};
+
+TEST_P(LiveDisplaysAtConnect, OnlyAnOpenedPortHidesThem)
+{
+    const DisplayCase& c = GetParam();
+    // Both displays on screen.
+    std::vector<ui::Form*> displays;
+    for (const char* name : {kAnalyzerWindow, kCoefDisplayWindow}) {
+        ui::Form* display = ui::Windows::load(name);
+        ASSERT_NE(display, nullptr);
+        display->show();
+        displays.push_back(display);
+    }
+
+    switch (c.outcome) {
+    case ConnectOutcome::Connected:
+        break;
+    case ConnectOutcome::SilentUnit:
+        unit.setSilent(true);
+        break;
+    case ConnectOutcome::NoPort:
+        setenv("COM3", "/nonexistent/serial-device", 1);
+        Settings.LocalPortIndex = 3;
+        break;
+    case ConnectOutcome::RefusedSettings:
+        velq::libraryForTests().SetCommState16 = refuseSettings;
+        break;
+    }
+    InitComPort(*main);
+    unsetenv("COM3");
+
+    for (ui::Form* display : displays) {
+        EXPECT_EQ(ui::Windows::find(display->formName()), display) << display->formName() << " stays loaded";
+        EXPECT_EQ(display->isVisible(), !c.displaysHidden) << display->formName();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LiveDisplaysAtConnect,
+    ::testing::Values(DisplayCase{"Connected", ConnectOutcome::Connected, true},
+                      DisplayCase{"SilentUnit", ConnectOutcome::SilentUnit, true},
+                      DisplayCase{"NoPort", ConnectOutcome::NoPort, false},
+                      DisplayCase{"RefusedSettings", ConnectOutcome::RefusedSettings, false}),
+    [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 // A port or speed choice while the link is up asks first; the menu items are
 // chosen as the operator would.
