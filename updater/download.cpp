@@ -29,15 +29,19 @@ const QByteArray kSecondPrompt = QByteArrayLiteral("Are you sure you wish to dow
 const QByteArray kStandingBy = QByteArrayLiteral("Standing by to receive firmware...");
 
 // Where an awaited item ends in the text collected so far, if it is there.
-using Match = std::function<std::optional<qsizetype>(const QByteArray&)>;
+// `searched` is how much of the text the same match has looked at before.
+using Match = std::function<std::optional<qsizetype>(const QByteArray& collected, qsizetype searched)>;
 
 Match prompt(const QByteArray& text)
 {
-    return [wanted = text.toLower()](const QByteArray& collected) -> std::optional<qsizetype> {
-        const qsizetype at = collected.toLower().indexOf(wanted);
+    return [wanted = text.toLower()](const QByteArray& collected, qsizetype searched) -> std::optional<qsizetype> {
+        // Only the new text, and the start of the item it may complete, can
+        // hold the item now.
+        const qsizetype from = std::max<qsizetype>(0, searched - wanted.size() + 1);
+        const qsizetype at = collected.mid(from).toLower().indexOf(wanted);
         if (at < 0)
             return std::nullopt;
-        return at + wanted.size();
+        return from + at + wanted.size();
     };
 }
 
@@ -81,18 +85,19 @@ public:
     bool collectUntil(const Match& match)
     {
         QByteArray collected = std::exchange(carried, {});
+        qsizetype searched = 0;
         for (;;) {
-            if (const std::optional<qsizetype> end = match(collected)) {
+            if (const std::optional<qsizetype> end = match(collected, searched)) {
                 carried = collected.mid(*end);
                 return true;
             }
+            searched = collected.size();
             if (firmware.TimeoutExpired())
                 return false;
-            if (port.waitingCount() > 0) {
+            const bool read = port.waitingCount() > 0;
+            if (read)
                 collected += port.input();
-                continue;
-            }
-            firmware.DoEvents();
+            yield(read);
             if (gone())
                 return false;
         }
@@ -108,11 +113,10 @@ public:
         while (!found) {
             if (firmware.TimeoutExpired())
                 return false;
-            if (port.waitingCount() > 0) {
+            const bool read = port.waitingCount() > 0;
+            if (read)
                 found = port.input().contains(control::NAK);
-                continue;
-            }
-            firmware.DoEvents();
+            yield(read);
             if (gone())
                 return false;
         }
@@ -147,6 +151,17 @@ public:
     }
 
 private:
+    // A line that keeps talking must not starve the time base or the
+    // buttons: after a read, what is pending is handled at once; only a
+    // quiet line sleeps until something happens.
+    void yield(bool read)
+    {
+        if (read)
+            firmware.DoPendingEvents();
+        else
+            firmware.DoEvents();
+    }
+
     bool waitUntilSent()
     {
         for (int unsent = port.unsentCount(); unsent > 0; unsent = port.unsentCount()) {
@@ -327,7 +342,7 @@ bool UpdateFirmware(DownloadFirmware& page)
     status->setText(pageText(1071));
     firmware.SetBeginTimeout(10);
     std::optional<ChecksumReport> report;
-    const Match reported = [&report](const QByteArray& text) -> std::optional<qsizetype> {
+    const Match reported = [&report](const QByteArray& text, qsizetype) -> std::optional<qsizetype> {
         report = findChecksumReport(text);
         if (!report)
             return std::nullopt;

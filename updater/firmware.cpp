@@ -58,10 +58,20 @@ SerialControl& Firmware::port() const
 
 void Firmware::DoEvents()
 {
+    processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void Firmware::DoPendingEvents()
+{
+    processEvents(QEventLoop::AllEvents);
+}
+
+void Firmware::processEvents(QEventLoop::ProcessEventsFlags flags)
+{
     if (ended_)
         return;
     ++yieldDepth_;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(flags);
     --yieldDepth_;
     if (yieldDepth_ == 0)
         releaseRetired();

@@ -11,6 +11,7 @@
 #include "updater_settings.h"
 #include "wizard_page.h"
 
+#include <QEventLoop>
 #include <QPoint>
 #include <QPointer>
 
@@ -51,6 +52,9 @@ public:
     // One pass of the event loop: handles what is pending, or sleeps until
     // something arrives (the running timer or the port guarantee that).
     void DoEvents();
+    // Handles what is pending without sleeping: a reader that has just taken
+    // bytes still lets the time base tick and the buttons work.
+    void DoPendingEvents();
 
     frmMain& welcome() const;
     // The program's serial-port control (on the welcome page).
@@ -94,6 +98,7 @@ public:
     void setFatalExit(std::function<void()> fatalExit) { fatalExit_ = std::move(fatalExit); }
 
 private:
+    void processEvents(QEventLoop::ProcessEventsFlags flags);
     WizardPage* createPage(PageId id);
     void releaseRetired();
 
