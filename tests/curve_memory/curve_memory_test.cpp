@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "folders.h"
+#include "panel_state.h"
 #include "settings/curve_memory.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
@@ -15,7 +17,6 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/ui_script.h"
-#include "work_folder.h"
 
 namespace {
 
@@ -110,10 +111,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work_.entered());
-        ui::Windows::resetForTests();
-        resetToProgramStart();
-        resetStageComputation();
-        InitSettings();
+        resetPanelState();
         // The limits the DSP setup would derive for the clamps.
         S.MaxFrequency = 3200;
         for (int s = 1; s <= 4; ++s) {

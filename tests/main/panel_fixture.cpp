@@ -3,18 +3,13 @@
 #include "link/library.h"
 #include "link/unit_status.h"
 #include "main/connect_hook.h"
-#include "main/main_state.h"
-#include "main/program_identity.h"
 #include "main/splash.h"
+#include "panel_state.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
-#include "settings/settings.h"
-#include "settings/stage_parameters.h"
 #include "settings/update_hook.h"
 #include "ui/busy.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QRadioButton>
 
 std::vector<std::string>& eventLog()
@@ -27,18 +22,6 @@ namespace {
 // Stand-ins registered by the running test, forgotten when it ends.
 std::vector<std::string> standIns;
 } // namespace
-
-void StandInWindow::Form_Load()
-{
-    eventLog().push_back(std::string("load ") + formName() + " stage " + std::to_string(Panel.CurrentStage) +
-                         " eq " + std::to_string(Panel.CurrentEqualizer));
-}
-
-void StandInWindow::Form_Unload(bool& cancel)
-{
-    (void)cancel;
-    eventLog().push_back(std::string("unload ") + formName());
-}
 
 StandInCoefDisplay::StandInCoefDisplay() : ui::Form(kCoefDisplayWindow)
 {
@@ -65,33 +48,17 @@ void StandInAnalyzer::pressMarkerInitButton()
 
 void PanelTest::SetUp()
 {
-    ASSERT_TRUE(folder_.isValid());
-    ASSERT_TRUE(QDir().mkpath(programFolder()));
-    ASSERT_TRUE(QDir().mkpath(workFolder()));
-    previousCurrent_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(workFolder()));
-    program::setExecutablePathForTests(programFolder() + QStringLiteral("/XEB-III"));
-
-    ui::Windows::resetForTests();
+    ASSERT_TRUE(folders_.ready());
+    resetPanelState();
     eventLog().clear();
-    resetToProgramStart();
-    Device = DeviceValuesModel{};
-    DspSetup = DspSetupState{};
-    Unit = UnitStatusState{};
-    EqualizerViewActive = 0;
-    InitSettings();
-    UpdateDriver = UpdateDriverHooks{};
-    InitComPortHook = nullptr;
     connectStandIn = nullptr;
-    ui::setBusyPointer(false);
     useLaidOutMainWindow();
     registerPanelWindows();
 }
 
 void PanelTest::TearDown()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ui::Windows::resetForTests();
+    forgetWindows();
     for (const std::string& name : standIns)
         ui::Windows::unregisterWindow(name);
     standIns.clear();
@@ -101,13 +68,6 @@ void PanelTest::TearDown()
     ApplyDSPSetupHook = nullptr;
     ui::setBusyPointer(false);
     velq::restoreLibraryForTests();
-    program::setExecutablePathForTests(QString());
-    QDir::setCurrent(previousCurrent_);
-}
-
-void PanelTest::useLaidOutMainWindow()
-{
-    ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
 }
 
 std::function<void()> PanelTest::connectStandIn;
@@ -124,7 +84,14 @@ void PanelTest::useRealMainWindow()
 void PanelTest::registerStandIns(std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
-        ui::Windows::registerWindow(name, [name] { return new StandInWindow(name); });
+        // A control window or dialog notes the stage and equalizer it was
+        // loaded for.
+        ui::Windows::registerWindow(name, [name] {
+            return new StandInWindow(name, eventLog(), [] {
+                return " stage " + std::to_string(Panel.CurrentStage) + " eq " +
+                       std::to_string(Panel.CurrentEqualizer);
+            });
+        });
         standIns.emplace_back(name);
     }
 }

@@ -8,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "main/ravaza_control.h"
+#include "folders.h"
+#include "laid_out_main_window.h"
+#include "stand_in_window.h"
 #include "settings/channel_labels.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/ui_script.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <string>
@@ -23,16 +22,6 @@
 
 // What happened to the stand-in windows and spies, in order.
 std::vector<std::string>& eventLog();
-
-// A control window or dialog of a later module: logs its load (with the stage
-// or equalizer it was loaded for) and its unload.
-class StandInWindow : public ui::Form {
-    Q_OBJECT
-public:
-    explicit StandInWindow(const char* name) : ui::Form(name) {}
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
-};
 
 // The coefficient display as the labelling sees it.
 class StandInCoefDisplay : public ui::Form, public CoefDisplayLabelling {
@@ -53,22 +42,14 @@ public:
     void pressMarkerInitButton() override;
 };
 
-// The main window with its controls laid out, but none of the start-up run.
-class LaidOutMainWindow : public RavazaControl {
-    Q_OBJECT
-public:
-    void Form_Load() override { prepareWindow(); }
-};
-
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The main window: laid out only, or with its whole start-up. The real
-    // one's start-up connects through connectStandIn instead of the
-    // connection module (nothing when it is empty).
-    static void useLaidOutMainWindow();
+    // The main window with its whole start-up (instead of the laid-out one,
+    // useLaidOutMainWindow()). Its start-up connects through connectStandIn
+    // instead of the connection module (nothing when it is empty).
     static void useRealMainWindow();
     static std::function<void()> connectStandIn;
     // Registers stand-ins for the named windows.
@@ -78,14 +59,13 @@ protected:
     static StandInCoefDisplay* coefDisplay();
 
     // A folder standing for the program's own, holding the executable's path.
-    QString programFolder() const { return folder_.path() + QStringLiteral("/bin"); }
-    QString workFolder() const { return folder_.path() + QStringLiteral("/work"); }
+    QString programFolder() const { return folders_.programFolder(); }
+    QString workFolder() const { return folders_.workFolder(); }
 
     ui::UiScript script;
 
 private:
-    QTemporaryDir folder_;
-    QString previousCurrent_;
+    ProgramFolders folders_;
 };
 
 #endif

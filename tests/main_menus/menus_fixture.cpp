@@ -1,24 +1,11 @@
 #include "menus_fixture.h"
 
-#include "link/device_shadow.h"
-#include "link/link_indicators.h"
-#include "link/unit_status.h"
-#include "main/aux_memory.h"
-#include "main/connect_hook.h"
-#include "main/main_state.h"
-#include "main/program_identity.h"
 #include "main/report_hooks.h"
+#include "panel_state.h"
 #include "settings/channel_labels.h"
-#include "settings/dsp_setup.h"
-#include "settings/panel_state.h"
-#include "settings/settings.h"
 #include "settings/setup_file.h"
-#include "settings/stage_parameters.h"
 #include "settings/update_hook.h"
 #include "ui/busy.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 std::vector<std::string>& standInLog()
 {
@@ -57,44 +44,16 @@ void StandInAnalyzer::selectBlueSignal(int16_t index)
     note("blue " + std::to_string(index));
 }
 
-void StandInWindow::Form_Load()
-{
-    note(std::string("load ") + formName());
-}
-
-void StandInWindow::Form_Unload(bool& cancel)
-{
-    (void)cancel;
-    note(std::string("unload ") + formName());
-}
-
 void resetPanelForTest()
 {
-    ui::Windows::resetForTests();
-    ui::setModalRunner(nullptr);
+    resetPanelState();
     standInLog().clear();
-    resetToProgramStart();
-    Device = DeviceValuesModel{};
-    DspSetup = DspSetupState{};
-    Unit = UnitStatusState{};
-    DeviceShadow = DeviceShadowModel{};
-    LinkIndicators = LinkIndicatorState{};
-    EqualizerViewActive = 0;
-    InitSettings();
-    UpdateDriver = UpdateDriverHooks{};
-    InitComPortHook = nullptr;
-    ApplyDSPSetupHook = nullptr;
-    Reports = ReportHooks{};
-    StandAlone = StandAloneState{};
-    ui::setBusyPointer(false);
-    ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
+    useLaidOutMainWindow();
 }
 
 void cleanUpWindows()
 {
-    ui::setModalRunner(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ui::Windows::resetForTests();
+    forgetWindows();
     for (const std::string& name : standIns)
         ui::Windows::unregisterWindow(name);
     standIns.clear();
@@ -106,20 +65,13 @@ void cleanUpWindows()
 
 void MenusTest::SetUp()
 {
-    ASSERT_TRUE(folder_.isValid());
-    ASSERT_TRUE(QDir().mkpath(programFolder()));
-    ASSERT_TRUE(QDir().mkpath(workFolder()));
-    previousCurrent_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(workFolder()));
-    program::setExecutablePathForTests(programFolder() + QStringLiteral("/XEB-III"));
+    ASSERT_TRUE(folders_.ready());
     resetPanelForTest();
 }
 
 void MenusTest::TearDown()
 {
     cleanUpWindows();
-    program::setExecutablePathForTests(QString());
-    QDir::setCurrent(previousCurrent_);
 }
 
 void MenusTest::registerDisplays()
@@ -131,7 +83,7 @@ void MenusTest::registerDisplays()
 
 void MenusTest::registerStandIn(const char* name)
 {
-    ui::Windows::registerWindow(name, [name] { return new StandInWindow(name); });
+    ui::Windows::registerWindow(name, [name] { return new StandInWindow(name, standInLog()); });
     standIns.emplace_back(name);
 }
 

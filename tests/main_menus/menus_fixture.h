@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "main/ravaza_control.h"
+#include "folders.h"
+#include "laid_out_main_window.h"
+#include "stand_in_window.h"
 #include "main/view_menus.h"
 #include "ui/form.h"
 #include "ui/ui_script.h"
-
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -34,22 +34,6 @@ public:
     bool hideControls = false;
 };
 
-// A window that logs its load and unload.
-class StandInWindow : public ui::Form {
-    Q_OBJECT
-public:
-    explicit StandInWindow(const char* name) : ui::Form(name) {}
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
-};
-
-// The main window laid out, without the start-up.
-class LaidOutMainWindow : public RavazaControl {
-    Q_OBJECT
-public:
-    void Form_Load() override { prepareWindow(); }
-};
-
 // Puts the panel's process-wide state back to a fresh start with factory
 // settings, no window loaded and nothing installed in the hooks; the main
 // window registered laid out.
@@ -68,14 +52,13 @@ protected:
     static StandInAnalyzer* analyzer();
     static ui::Form* coefDisplay();
 
-    QString programFolder() const { return folder_.path() + QStringLiteral("/bin"); }
-    QString workFolder() const { return folder_.path() + QStringLiteral("/work"); }
+    QString programFolder() const { return folders_.programFolder(); }
+    QString workFolder() const { return folders_.workFolder(); }
 
     ui::UiScript script;
 
 private:
-    QTemporaryDir folder_;
-    QString previousCurrent_;
+    ProgramFolders folders_;
 };
 
 #endif

@@ -17,8 +17,10 @@
 
 #include <functional>
 
+#include "folders.h"
+#include "laid_out_main_window.h"
 #include "link/program_info.h"
-#include "main/ravaza_control.h"
+#include "panel_state.h"
 #include "settings/dsp_setup.h"
 #include "settings/folder_lists.h"
 #include "settings/settings.h"
@@ -29,18 +31,10 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/ui_script.h"
-#include "work_folder.h"
 
 namespace {
 
 SettingsModel& S = Settings;
-
-// The main window with its controls, without the start-up: the DSP setup
-// shows itself on its buttons.
-class LaidOutMainWindow : public RavazaControl {
-public:
-    void Form_Load() override { prepareWindow(); }
-};
 
 QString mainCaption()
 {
@@ -77,10 +71,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(work_.entered());
-        ui::Windows::resetForTests();
-        resetToProgramStart();
-        InitSettings();
-        ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
+        resetPanelState();
+        useLaidOutMainWindow();
     }
 
     void TearDown() override

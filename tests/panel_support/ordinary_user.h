@@ -2,8 +2,8 @@
 // not bind root, so a test process running as root becomes an ordinary user
 // while an OrdinaryUser lives (its saved user id stays root, which lets it
 // come back).
-#ifndef TESTS_SETUP_DIALOGS_ORDINARY_USER_H
-#define TESTS_SETUP_DIALOGS_ORDINARY_USER_H
+#ifndef TESTS_PANEL_SUPPORT_ORDINARY_USER_H
+#define TESTS_PANEL_SUPPORT_ORDINARY_USER_H
 
 #include <QFile>
 #include <QString>
