@@ -112,8 +112,9 @@ bool SimBootLoader::caughtUp() const
     std::lock_guard lock(mutex_);
     if (master_ < 0)
         return true;
+    // A jammed receiver leaves the input unread on purpose.
     int unread = 0;
-    if (::ioctl(master_, FIONREAD, &unread) == 0 && unread > 0)
+    if (!deaf_ && ::ioctl(master_, FIONREAD, &unread) == 0 && unread > 0)
         return false;
     if (!held_) {
         // Somebody holds the port with the line made raw, and the thread has
@@ -243,6 +244,7 @@ void SimBootLoader::opened(Clock::time_point now)
     incoming_.clear();
     outgoing_.clear();
     outputBlocked_ = false;
+    deaf_ = false;
     inputFree_ = outputFree_ = now;
     requestWindow_.clear();
     if (mode_ == Mode::Application)
@@ -274,6 +276,7 @@ void SimBootLoader::closed()
     incoming_.clear();
     outgoing_.clear();
     outputBlocked_ = false;
+    deaf_ = false;
 }
 
 void SimBootLoader::run()
@@ -297,7 +300,7 @@ void SimBootLoader::run()
         if (const std::optional<Clock::time_point> next = nextEvent())
             wait = std::clamp(std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now),
                 std::chrono::nanoseconds::zero(), wait);
-        pollfd p{master_, static_cast<short>(POLLIN | (outputBlocked_ ? POLLOUT : 0)), 0};
+        pollfd p{master_, static_cast<short>((deaf_ ? 0 : POLLIN) | (outputBlocked_ ? POLLOUT : 0)), 0};
         const timespec timeout{0, static_cast<long>(wait.count())};
         lock.unlock();
         const int ready = ::ppoll(&p, 1, &timeout, nullptr);
@@ -322,7 +325,7 @@ void SimBootLoader::run()
         }
         if (p.revents & POLLOUT)
             outputBlocked_ = false;
-        if (p.revents & POLLIN)
+        if ((p.revents & POLLIN) && !deaf_)
             readInput(now);
     }
 }
@@ -552,6 +555,10 @@ void SimBootLoader::handleBlock(Clock::time_point at)
         image_.insert(image_.end(), block_.begin() + 3, block_.begin() + 131);
     if (!reply.bytes.empty())
         send(reply.bytes, at + ticks(reply.delayTicks));
+    if (session_.deafAfterBlock == which && !deaf_) {
+        deaf_ = true;
+        deadline_ = at + ticks(0.05);
+    }
     if (session_.hangUpAfterBlock == which)
         closeMaster();
 }
@@ -623,6 +630,13 @@ void SimBootLoader::fireDeadline(Clock::time_point at)
         send({boot::NAK}, at);
         if (session_.nakEveryTick)
             deadline_ = at + tick_;
+        break;
+    case BootState::Receiving:
+        if (deaf_) {
+            // Acknowledges blocks it never reads.
+            send({boot::ACK}, at);
+            deadline_ = at + ticks(0.05);
+        }
         break;
     case BootState::Reporting: {
         const Bytes line = checksumLine();

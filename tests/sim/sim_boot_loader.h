@@ -17,7 +17,8 @@
 // speed the updater set, in both directions, as on a serial cable (a pty
 // alone passes bytes on at once). Each fault can be scripted: silence or a
 // late answer in any phase, replies to a block or to EOT, a byte spoiled on
-// the line, a wrong checksum, texts glued together or trickled, a hang-up.
+// the line, a wrong checksum, texts glued together or trickled, a hang-up, a
+// receiver that stops taking bytes off the line.
 #ifndef TESTS_SIM_SIM_BOOT_LOADER_H
 #define TESTS_SIM_SIM_BOOT_LOADER_H
 
@@ -95,6 +96,10 @@ public:
         std::vector<Reply> eotReplies; // replies to the first EOTs
         std::map<int, int> spoilByte;  // block: data byte spoiled on the line on its first receipt
         int hangUpAfterBlock = 0;      // hangs up when this block has come (0: never)
+        // Its receiver jams when this block has come (0: never): it reads the
+        // line no more, so the pty's buffer and then the updater's fill, yet
+        // it goes on acknowledging a block every twentieth of a tick.
+        int deafAfterBlock = 0;
     };
 
     explicit SimBootLoader(std::chrono::milliseconds tick = std::chrono::seconds(1));
@@ -210,6 +215,7 @@ private:
     Clock::time_point inputFree_{};
     Clock::time_point outputFree_{};
     bool outputBlocked_ = false;
+    bool deaf_ = false; // reads the line no more
     Bytes received_;
 
     Bytes requestWindow_;

@@ -387,7 +387,15 @@ INSTANTIATE_TEST_SUITE_P(Dialogue, DialogueCases,
             true, nullptr},
         DialogueCase{"ChecksumLineWithTheAckOfEot", [](auto& s) { s.checksumWithAck = true; }, true, nullptr},
         DialogueCase{"HangUpMidTransfer", [](auto& s) { s.hangUpAfterBlock = 300; }, false,
-            [](const SimBootLoader& u) { EXPECT_EQ(u.blockWrites(300), 1); }}),
+            [](const SimBootLoader& u) { EXPECT_EQ(u.blockWrites(300), 1); }},
+        // Acknowledged blocks keep coming until a block can no longer be sent
+        // out: the limit on sending it ends the transfer.
+        DialogueCase{"BlockNeverLeavesTheLine", [](auto& s) { s.deafAfterBlock = 10; }, false,
+            [](const SimBootLoader& u) {
+                EXPECT_EQ(u.blockWrites(10), 1);
+                EXPECT_EQ(u.blockWrites(11), 0) << "nothing after the jam was read";
+                EXPECT_EQ(u.eotWrites(), 0);
+            }}),
     [](const ::testing::TestParamInfo<DialogueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, ImageWithALeadInGoesOutFromItsLastBytes)
