@@ -90,30 +90,25 @@ TEST_F(StandAloneStoreTest, OkAndYesSendCommand127WithMemoryAndAuxFunction)
 
 TEST_F(StandAloneStoreTest, TheStoreWaitsLongForItsAcknowledge)
 {
-    // Each byte of the acknowledge comes 10 s after the one before: far beyond
-    // the 2.45 s an ordinary command waits, well within this command's minute.
-    unit.queueAnswers(127, {trickle("!OK", 1000)});
-    script.answer(ui::MessageAnswer::Yes);
-    chooseInWindow(9, 6, true);
-    EXPECT_EQ(packetBytes(), std::vector<sim::Bytes>{sim::commandPacket(127, 153)});
-    EXPECT_EQ(Link.PortOpen, -1);
-    EXPECT_EQ(script.messageBoxes().size(), 1u);
+    // Each byte of the acknowledge comes 10 s (then 45 s) after the one
+    // before: far beyond the 2.45 s an ordinary command waits, still within
+    // this command's minute.
+    for (const int32_t gap : {1000, 4500}) {
+        SCOPED_TRACE(gap);
+        startCase();
+        unit.queueAnswers(127, {trickle("!OK", gap)});
+        script.answer(ui::MessageAnswer::Yes);
+        chooseInWindow(9, 6, true);
+        EXPECT_EQ(packetBytes(), std::vector<sim::Bytes>{sim::commandPacket(127, 153)});
+        EXPECT_EQ(Link.PortOpen, -1);
+        EXPECT_EQ(script.messageBoxes().size(), 1u);
+    }
 }
 
 TEST_F(StandAloneStoreTest, TheStoreGivesTheUnitAMinuteOfSilence)
 {
-    // Gaps of 45 s between the acknowledge's bytes are still within the
-    // command's patience.
-    unit.queueAnswers(127, {trickle("!OK", 4500)});
-    script.answer(ui::MessageAnswer::Yes);
-    chooseInWindow(9, 6, true);
-    EXPECT_EQ(packetBytes(), std::vector<sim::Bytes>{sim::commandPacket(127, 153)});
-    EXPECT_EQ(Link.PortOpen, -1);
-    EXPECT_EQ(script.messageBoxes().size(), 1u);
-
     // A unit that stays silent is asked again only after a full minute
     // without a byte; the second try is acknowledged.
-    startCase();
     unit.queueAnswers(127, {silence(), say("!OK")});
     script.answer(ui::MessageAnswer::Yes);
     const int32_t start = fastclock::now();
