@@ -228,7 +228,7 @@ std::optional<QByteArray> readFirmwareImage(const UpdaterSettings& settings)
     if (settings.ImageSize <= 0 || settings.ImageSize % kBlockData != 0)
         return std::nullopt;
     QFile file(settings.FilePath);
-    if (settings.FilePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (!openFirmwareFile(file))
         return std::nullopt;
     // One read of at most one byte more than a file may hold.
     const QByteArray bytes = file.read(settings.ImageSize + kHeaderLength + 1);

@@ -1,6 +1,7 @@
 #include "firmware_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace romwright {
 
@@ -61,10 +62,15 @@ std::optional<float> headerVersion(const QByteArray& header, int16_t product)
     return parseVersion(text.mid(layout.versionStart, kVersionLength));
 }
 
+bool openFirmwareFile(QFile& file)
+{
+    return !file.fileName().isEmpty() && QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
+}
+
 bool ValidateFirmwareFile(UpdaterSettings& settings)
 {
     QFile file(settings.FilePath);
-    if (settings.FilePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (!openFirmwareFile(file))
         return false;
 
     const std::optional<float> version = headerVersion(file.read(kHeaderLength), settings.Product);

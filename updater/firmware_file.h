@@ -7,6 +7,7 @@
 #include "updater_settings.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,10 @@ constexpr int kHeaderLength = 40;
 // ImageSize as it goes, so both keep their new values when only the length
 // test fails. Reads the file, never changes it.
 bool ValidateFirmwareFile(UpdaterSettings& settings);
+
+// Opens `file` for reading, but only a regular file: a FIFO or a device
+// typed as the path would hold the program in the opening or the reading.
+bool openFirmwareFile(QFile& file);
 
 // A decimal number with a point ("3.31", " 3.3"), blanks around it allowed.
 std::optional<float> parseVersion(const QByteArray& text);

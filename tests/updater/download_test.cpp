@@ -164,6 +164,17 @@ TEST_F(ReadImageTest, RefusesAFileChangedSinceTheCheck)
         EXPECT_FALSE(readAfter(0, c.change)) << c.name;
 }
 
+TEST_F(ReadImageTest, RefusesAFileReplacedByAFifo)
+{
+    settings.Product = 1;
+    settings.FilePath = testing_support::writeFirmwareFile(folder.path(), "image.fwr", romwright::kImageLength,
+        "VELQ Firmware Version 3.31");
+    ASSERT_TRUE(romwright::ValidateFirmwareFile(settings));
+    ASSERT_TRUE(QFile::remove(settings.FilePath));
+    testing_support::expectFifoLeftAlone(
+        settings.FilePath, [this] { EXPECT_FALSE(romwright::readFirmwareImage(settings)); });
+}
+
 TEST_F(ReadImageTest, RefusesWithoutACheckedFile)
 {
     settings.Product = 1;

@@ -107,6 +107,16 @@ TEST(FirmwareFileMissing, NoFileFailsTheCheck)
     }
 }
 
+TEST(FirmwareFileSpecial, FifoFailsTheCheckUnopened)
+{
+    QTemporaryDir folder;
+    UpdaterSettings settings;
+    settings.Product = 1;
+    settings.FilePath = QDir(folder.path()).filePath(QStringLiteral("pipe.fwr"));
+    testing_support::expectFifoLeftAlone(settings.FilePath, [&] { EXPECT_FALSE(ValidateFirmwareFile(settings)); });
+    EXPECT_EQ(settings.ImageSize, -1);
+}
+
 TEST(FirmwareVersion, ReadsADecimalNumber)
 {
     const std::pair<const char*, std::optional<float>> cases[] = {{"3.31", 3.31f}, {" 3.3", 3.3f}, {"3.3 ", 3.3f},

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace testing_support {
 
@@ -141,6 +144,31 @@ QString writeFirmwareFile(const QString& folder, const QString& name, qint64 len
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write the test firmware file");
     return path;
+}
+
+void expectFifoLeftAlone(const QString& path, const std::function<void()>& call)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0) << path.toStdString();
+    std::atomic<bool> done{false};
+    std::atomic<bool> freed{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (done)
+            return;
+        freed = true;
+        // Opening the other end frees a blocked opening; closing it ends a
+        // blocked read.
+        const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    });
+    call();
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(freed) << "the FIFO was opened and held the caller";
 }
 
 } // namespace testing_support

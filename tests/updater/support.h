@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,11 @@ private:
 // `headerOffset`. Returns its path.
 QString writeFirmwareFile(const QString& folder, const QString& name, qint64 length, const QByteArray& header,
     qint64 headerOffset = 0);
+
+// Makes a FIFO at `path` and runs `call`, which is not to open it. Should the
+// call block in the opening or the reading, a writer comes and goes after
+// five seconds to free it, and the test fails.
+void expectFifoLeftAlone(const QString& path, const std::function<void()>& call);
 
 } // namespace testing_support
 
