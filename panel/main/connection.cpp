@@ -348,6 +348,10 @@ void connectConnectionControls(RavazaControl& main)
 void installConnection()
 {
     // The start-up's connect reaches the window through the registry, so the
-    // hook never outlives the window it acts on.
-    InitComPortHook = [] { InitComPort(ui::Windows::get<RavazaControl>()); };
+    // hook never outlives the window it acts on; once the program shuts down
+    // there is no window and nothing to connect.
+    InitComPortHook = [] {
+        if (RavazaControl* main = ui::Windows::loadAs<RavazaControl>())
+            InitComPort(*main);
+    };
 }

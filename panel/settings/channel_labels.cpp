@@ -124,7 +124,9 @@ void LabelChannelControls()
     const int stages = Settings.DspStageCount;
     if (display != nullptr)
         labelCoefDisplay(*display, configuration, stages);
-    labelMainWindow(ui::Windows::get<RavazaControl>(), configuration, stages);
+    // Gone once the program shuts down.
+    if (RavazaControl* main = ui::Windows::loadAs<RavazaControl>())
+        labelMainWindow(*main, configuration, stages);
 }
 
 void ShowStageInCoefDisplay()

@@ -187,7 +187,7 @@ void fitAdaptiveFilters()
 
 // Shows the setup on the main window's buttons. Selecting a button runs its
 // click handler, which does nothing while the buttons are not armed.
-void showOnButtons()
+void showOnButtons(RavazaControl& w)
 {
     // Armed again however the selection ends.
     struct Disarmed {
@@ -197,7 +197,6 @@ void showOnButtons()
         Disarmed& operator=(const Disarmed&) = delete;
     };
     SettingsModel& S = Settings;
-    RavazaControl& w = ui::Windows::get<RavazaControl>();
     const Disarmed disarmed;
     for (int i = 0; i <= 3; ++i)
         w.StageButton.button(i)->setVisible(i < DspSetup.MaxStageCount);
@@ -228,6 +227,11 @@ void clearFrequencyCurves()
 
 void ApplyDSPSetup(const int16_t& checkFit)
 {
+    // The setup is shown on the main window; once the program shuts down
+    // there is none, and nothing is set up or sent.
+    RavazaControl* main = ui::Windows::loadAs<RavazaControl>();
+    if (main == nullptr)
+        return;
     const ui::LinkBusy linkBusy;
     SettingsModel& S = Settings;
 
@@ -258,7 +262,7 @@ void ApplyDSPSetup(const int16_t& checkFit)
     Device.DevSlotMode(10) = 7;
 
     // 7.-9.
-    showOnButtons();
+    showOnButtons(*main);
     if (!isStereo()) {
         S.LimiterLink = 1;
         S.AgcLink = 1;
@@ -284,5 +288,8 @@ void ApplyDSPSetup(const int16_t& checkFit)
 
     // 12.-13.
     LabelChannelControls();
-    ui::Windows::get<RavazaControl>().ConfigRavazaControl();
+    // Looked up again: the update run may wait in an event loop, where the
+    // program can have begun to shut down.
+    if (RavazaControl* w = ui::Windows::loadAs<RavazaControl>())
+        w->ConfigRavazaControl();
 }

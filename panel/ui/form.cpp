@@ -108,6 +108,8 @@ Form* Windows::load(const std::string& name)
 {
     if (Form* form = find(name))
         return form;
+    if (shutdownFlag)
+        return nullptr;
     const auto factory = factories().find(name);
     if (factory == factories().end())
         return nullptr;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 class QEventLoop;
@@ -63,7 +64,9 @@ public:
     static void unregisterWindow(const std::string& name);
 
     // The loaded window, loading it hidden (Form_Load runs) when it is not;
-    // nullptr when no window of that name is registered.
+    // nullptr when no window of that name is registered, and while the
+    // program shuts down (a timer or queued event that runs after the main
+    // window's shut-down must not bring a window, and its start-up, back).
     static Form* load(const std::string& name);
     // The loaded window or nullptr; never creates.
     static Form* find(const std::string& name);
@@ -80,11 +83,25 @@ public:
     // Tests: forget every loaded window and the shut-down flag (not the registrations).
     static void resetForTests();
 
+    // loadAs for callers that cannot go on without the window: while the
+    // program shuts down there is none, and this throws rather than hand out
+    // a null reference.
     template <class T>
     static T& get()
     {
+        T* window = loadAs<T>();
+        if (window == nullptr)
+            throw std::runtime_error(std::string(T::kFormName) + " is not available while the program shuts down");
+        return *window;
+    }
+
+    // The window, loaded as load does (registering T when nothing is); nullptr
+    // while the program shuts down.
+    template <class T>
+    static T* loadAs()
+    {
         ensureRegistered<T>();
-        return *static_cast<T*>(load(T::kFormName));
+        return static_cast<T*>(load(T::kFormName));
     }
 
     template <class T>

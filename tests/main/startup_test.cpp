@@ -8,8 +8,10 @@
 #include "link/library.h"
 #include "link/program_info.h"
 #include "main/connect_hook.h"
+#include "main/connection.h"
 #include "main/program_identity.h"
 #include "main/splash.h"
+#include "settings/channel_labels.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
@@ -26,6 +28,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -236,6 +239,37 @@ TEST_P(ShutdownTest, ClosesThePortThenWritesTheWorkingSettingsForTheNextStart)
     start();
     EXPECT_EQ(Settings.InputLevel(1), 123);
     unsetenv("COM1");
+}
+
+// Between the main window's shut-down and the end of the event loop a timer
+// or queued event may still run; whatever reaches for the main window then
+// finds none, and no second main window starts up.
+TEST_P(ShutdownTest, NothingAfterTheShutDownBringsTheMainWindowBack)
+{
+    int updateRuns = 0;
+    UpdateDriver.UpdateProcessor = [&updateRuns](int16_t) { ++updateRuns; };
+    RavazaControl& w = start();
+    ASSERT_EQ(connects, 1);
+    const int runsAtStart = updateRuns;
+    close(w);
+    ASSERT_TRUE(ui::Windows::shuttingDown());
+
+    // The connection hook as the program installs it, a DSP setup and a
+    // relabelling, as a late event would run them.
+    installConnection();
+    InitComPortHook();
+    ApplyDSPSetup(1);
+    LabelChannelControls();
+    EXPECT_EQ(ui::Windows::loadAs<RavazaControl>(), nullptr);
+    EXPECT_THROW(ui::Windows::get<RavazaControl>(), std::runtime_error);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(ui::Windows::isLoaded(RavazaControl::kFormName));
+    EXPECT_FALSE(ui::Windows::isLoaded(VELQStart::kFormName));
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(updateRuns, runsAtStart);
+    EXPECT_EQ(Link.PortOpen, 0);
+    EXPECT_TRUE(script.messageBoxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Closers, ShutdownTest, ::testing::Values("Exit", "CloseBox"));
