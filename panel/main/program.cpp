@@ -3,6 +3,7 @@
 #include "link/update_driver.h"
 #include "main/connection.h"
 #include "main/splash.h"
+#include "main/stop_signals.h"
 
 #include <QApplication>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     // sends the whole setup through the update run.
     installConnection();
     installUpdateDriver();
+    // A stop from outside closes the main window as its close box does.
+    installStopSignals(stopLikeTheCloseBox);
     ui::Windows::load(VELQStart::kFormName);
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 // The XEB-III program itself against the simulated unit on a pty: started
 // headless in an empty folder with COM1 pointing at the unit, it connects,
 // sends its whole setup and then polls the levels; connected and idle it
-// leaves the processor free.
+// leaves the processor free. A stop signal ends it as its close box does.
 #include <gtest/gtest.h>
 
 #include "sim_unit.h"
@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +65,7 @@ public:
             env_.push_back(entry);
         }
         env_.push_back("COM1=" + port);
+        const std::string errors = folder + "/stderr.txt";
         env_.push_back("QT_QPA_PLATFORM=offscreen");
         std::vector<char*> envp;
         for (std::string& entry : env_)
@@ -74,14 +77,18 @@ public:
         if (pid_ == 0) {
             if (chdir(folder.c_str()) != 0)
                 _exit(126);
+            // The sanitizers' reports, for the test to show.
+            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0)
+                dup2(fd, 2);
             execle(program, program, static_cast<char*>(nullptr), envp.data());
             _exit(127);
         }
     }
     ~PanelProcess()
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
+        if (pid_ > 0 && stop(SIGTERM) < 0) {
+            kill(pid_, SIGKILL);
             int status = 0;
             waitpid(pid_, &status, 0);
         }
@@ -90,6 +97,22 @@ public:
     PanelProcess& operator=(const PanelProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Sends the signal and waits up to a minute for the program to end: its
+    // wait status, or -1 when it is still running.
+    int stop(int signal)
+    {
+        kill(pid_, signal);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
     bool running() const
     {
         int status = 0;
@@ -132,6 +155,37 @@ bool awaitCommands(const sim::SimUnit& unit, int command, size_t count, std::chr
         std::this_thread::sleep_for(20ms);
     }
     return false;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The lines of a file written with CR LF line ends.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// Nothing holds the panel's side of the line open any more.
+bool lineHungUp(const sim::SimUnit& unit)
+{
+    pollfd p{unit.masterFd(), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0;
 }
 
 } // namespace
@@ -181,4 +235,52 @@ TEST(PanelProgram, ConnectsSendsItsSetupPollsAndIdlesWithoutSpinning)
     EXPECT_LT(cores, 0.5);
     EXPECT_GT(polls, 0u);
     EXPECT_TRUE(panel.running());
+}
+
+// A stop signal runs the shut-down of the close box: the port is let go, the
+// working settings are written (a sanitizer build also checks that nothing
+// leaks at that end), and the next start reads them.
+TEST(PanelProgram, StopSignalEndsItAsTheCloseBoxDoesAndTheNextStartReadsItsSettings)
+{
+    sim::SimUnit unit;
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string working = folder.path() + "/KYVODATA.SET";
+    const std::string errors = folder.path() + "/stderr.txt";
+    // Item 5 of the working settings: the local speed index, plus 256 times
+    // the modem's.
+    constexpr size_t kBaudItem = 4;
+
+    struct Run {
+        int signal;
+        uint32_t expectedBaud;
+    };
+    // First from the shipped factory file (38400 baud), then from what the
+    // first run wrote, with its speed changed to 19200 baud.
+    for (const Run run : {Run{SIGTERM, 38400}, Run{SIGINT, 19200}}) {
+        SCOPED_TRACE(run.signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        unit.clearLog();
+        PanelProcess panel(folder.path(), unit.devicePath());
+        ASSERT_GT(panel.pid(), 0);
+        ASSERT_TRUE(awaitCommands(unit, 232, 3, std::chrono::seconds(60))) << "the panel does not poll";
+        EXPECT_EQ(unit.lineBaud(), run.expectedBaud);
+        const std::string before = readFile(working);
+
+        const int status = panel.stop(run.signal);
+        ASSERT_NE(status, -1) << "the panel did not end";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "wait status " << status << "\n" << readFile(errors);
+        EXPECT_TRUE(lineHungUp(unit));
+        const std::string after = readFile(working);
+        ASSERT_FALSE(after.empty()) << "no working settings were written";
+        std::vector<std::string> lines = linesOf(after);
+        ASSERT_GT(lines.size(), kBaudItem);
+        EXPECT_EQ(lines[0], "\"KYVO\"");
+        EXPECT_EQ(lines[kBaudItem], run.signal == SIGTERM ? "771" : "770");
+        if (run.signal == SIGTERM) {
+            EXPECT_TRUE(before.empty());
+            lines[kBaudItem] = "770";
+            std::ofstream(working, std::ios::binary | std::ios::trunc) << joinLines(lines);
+        }
+    }
 }
