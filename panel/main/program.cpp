@@ -20,5 +20,9 @@ int main(int argc, char** argv)
     // A stop from outside closes the main window as its close box does.
     installStopSignals(stopLikeTheCloseBox);
     ui::Windows::load(VELQStart::kFormName);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The shut-down left its windows to deferred deletion, which the ended
+    // loop need not have run; they go before the application object.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }
