@@ -11,7 +11,6 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <stdexcept>
 #include <utility>
 
 #include <sys/socket.h>
@@ -35,8 +34,9 @@ extern "C" void onStopSignal(int)
 
 void installStopSignals(std::function<void()> stop)
 {
+    // Without the socket pair the signals keep ending the process at once.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeFds.data()) != 0)
-        throw std::runtime_error("no socket pair for the stop signals");
+        return;
     auto* notifier = new QSocketNotifier(wakeFds[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [stop = std::move(stop)] {
         std::array<char, 16> drained{};

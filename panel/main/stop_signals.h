@@ -9,7 +9,8 @@
 
 // From here on SIGTERM and SIGINT run stop on the event loop (a signal handler
 // itself may do almost nothing, so it only wakes the loop). Call once, after
-// the application object exists.
+// the application object exists. Should the system refuse the wake-up socket,
+// the signals keep their default action.
 void installStopSignals(std::function<void()> stop);
 
 // What the program's stop does: the main window's unload, which runs its
