@@ -214,8 +214,37 @@ void Command23_Click(RavazaControl& main)
     openControlWindow("OHPFSetup", false, QString(), true);
 }
 
+namespace {
+
+// The tool tips tell the operator what each switch does; the captions tell
+// its state.
+void setSwitchToolTips(RavazaControl& main)
+{
+    for (int16_t stage = 1; stage <= 4; ++stage) {
+        main.FilterOutButton(stage)->setToolTip(QStringLiteral("Place Filter In or Out"));
+        main.FreezeButton(stage)->setToolTip(QStringLiteral("Set Filter Coeffs to Freeze or Adapt"));
+        main.StageClear(stage)->setToolTip(QStringLiteral("Clear Adaptive Filter"));
+    }
+    for (int16_t eq = 1; eq <= 2; ++eq)
+        main.EqInOutButton(eq)->setToolTip(QStringLiteral("Set Equalizer In or Out"));
+    main.InputHPFButton->setToolTip(QStringLiteral("Set Input High Pass Filter In or Out"));
+    main.OutputHPFButton->setToolTip(QStringLiteral("Set Output High Pass Filter In or Out"));
+    main.LimiterButton->setToolTip(QStringLiteral("Set Limiter In or Out"));
+    main.AGCButton->setToolTip(QStringLiteral("Set Automatic Gain Control In or Out"));
+    main.AdaptFreezeButton->setToolTip(QStringLiteral("Enable or Disable Adaptive Filters"));
+    main.FilterClearButton->setToolTip(QStringLiteral("Clear all Adaptive Filters (Restart Filters)"));
+    main.ProcessBypassButton->setToolTip(QStringLiteral("Engage or Disengage all Filters"));
+    main.AGCSetupButton->setToolTip(QStringLiteral("Adjust AGC Settings"));
+    main.LimiterSetupButton->setToolTip(QStringLiteral("Adjust Limiter Settings"));
+    main.Command22->setToolTip(QStringLiteral("Setup IHPF"));
+    main.Command23->setToolTip(QStringLiteral("Adjust OHPF Settings"));
+}
+
+} // namespace
+
 void connectStageSwitches(RavazaControl& main)
 {
+    setSwitchToolTips(main);
     for (int16_t stage = 1; stage <= 4; ++stage) {
         connectTrappedClick(main, main.FilterOutButton(stage), "FilterOutButton_Click",
                      [stage](RavazaControl& w) { FilterOutButton_Click(w, stage); });

@@ -41,8 +41,8 @@ void LimiterSetupButton_Click(RavazaControl& main);
 void Command22_Click(RavazaControl& main);
 void Command23_Click(RavazaControl& main);
 
-// Connects the buttons above to their handlers; the main window calls it
-// once, when its controls exist.
+// Connects the buttons above to their handlers and gives them their tool
+// tips; the main window calls it once, when its controls exist.
 void connectStageSwitches(RavazaControl& main);
 
 #endif

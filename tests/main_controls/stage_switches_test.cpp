@@ -116,8 +116,11 @@ TEST_F(StageSwitchesTest, BypassKeepsEverySwitchAndLeavingItShowsThemAgain)
     Settings.OutputHpfIn = 0;
     Settings.AgcIn = 1;
     Settings.LimiterIn = 1;
+    Settings.StageFreeze = PerStage{};
+    Settings.StageFreeze(2) = -1;
     w.ConfigRavazaControl();
     const QString limiter = w.LimiterButton->text();
+    const QString freezeCaptions[] = {"Freeze", "Adapt", "Freeze", "Freeze"};
 
     const auto switches = [&w] {
         std::vector<QPushButton*> all;
@@ -152,6 +155,13 @@ TEST_F(StageSwitchesTest, BypassKeepsEverySwitchAndLeavingItShowsThemAgain)
     EXPECT_EQ(Settings.AgcIn, 1);
     EXPECT_EQ(w.LimiterButton->text(), limiter);
     EXPECT_TRUE(w.LimiterButton->isEnabled());
+    // Freeze and Clear are no switches of the signal path.
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(w.FreezeButton(s)->text(), freezeCaptions[s - 1]) << s;
+        EXPECT_TRUE(w.FreezeButton(s)->isEnabled()) << s;
+        EXPECT_EQ(w.StageClear(s)->text(), "Clear") << s;
+        EXPECT_TRUE(w.StageClear(s)->isEnabled()) << s;
+    }
 
     resetMarks();
     w.ProcessBypassButton->click();
@@ -162,6 +172,41 @@ TEST_F(StageSwitchesTest, BypassKeepsEverySwitchAndLeavingItShowsThemAgain)
                                                 "Equalizer In", "&IHPF In", "&OHPF Out", "A&GC In"}));
     for (QPushButton* b : switches())
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+struct ToolTipCase {
+    std::function<QPushButton*(RavazaControl&)> button;
+    const char* toolTip;
+};
+
+TEST_F(StageSwitchesTest, EveryButtonSaysWhatItDoes)
+{
+    const ToolTipCase cases[] = {
+        {[](RavazaControl& w) { return w.FilterOutButton(1); }, "Place Filter In or Out"},
+        {[](RavazaControl& w) { return w.FilterOutButton(4); }, "Place Filter In or Out"},
+        {[](RavazaControl& w) { return w.EqInOutButton(1); }, "Set Equalizer In or Out"},
+        {[](RavazaControl& w) { return w.EqInOutButton(2); }, "Set Equalizer In or Out"},
+        {[](RavazaControl& w) { return w.InputHPFButton; }, "Set Input High Pass Filter In or Out"},
+        {[](RavazaControl& w) { return w.OutputHPFButton; }, "Set Output High Pass Filter In or Out"},
+        {[](RavazaControl& w) { return w.LimiterButton; }, "Set Limiter In or Out"},
+        {[](RavazaControl& w) { return w.AGCButton; }, "Set Automatic Gain Control In or Out"},
+        {[](RavazaControl& w) { return w.FreezeButton(1); }, "Set Filter Coeffs to Freeze or Adapt"},
+        {[](RavazaControl& w) { return w.FreezeButton(4); }, "Set Filter Coeffs to Freeze or Adapt"},
+        {[](RavazaControl& w) { return w.StageClear(1); }, "Clear Adaptive Filter"},
+        {[](RavazaControl& w) { return w.StageClear(4); }, "Clear Adaptive Filter"},
+        {[](RavazaControl& w) { return w.AdaptFreezeButton; }, "Enable or Disable Adaptive Filters"},
+        {[](RavazaControl& w) { return w.FilterClearButton; }, "Clear all Adaptive Filters (Restart Filters)"},
+        {[](RavazaControl& w) { return w.ProcessBypassButton; }, "Engage or Disengage all Filters"},
+        {[](RavazaControl& w) { return w.AGCSetupButton; }, "Adjust AGC Settings"},
+        {[](RavazaControl& w) { return w.LimiterSetupButton; }, "Adjust Limiter Settings"},
+        {[](RavazaControl& w) { return w.Command22; }, "Setup IHPF"},
+        {[](RavazaControl& w) { return w.Command23; }, "Adjust OHPF Settings"},
+    };
+    RavazaControl& w = mainWindow();
+    for (const ToolTipCase& c : cases) {
+        QPushButton& button = *c.button(w);
+        EXPECT_EQ(button.toolTip(), c.toolTip) << button.objectName().toStdString();
+    }
 }
 
 TEST_F(StageSwitchesTest, FreezeAndTheGlobalAdaptSwitch)

@@ -227,6 +227,21 @@ TEST_F(TypeChoosersTest, WhileSettingsLoadTheComboKeepsTheData)
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"CoefDisp DisplayInit"}));
 }
 
+TEST_F(TypeChoosersTest, WhileSettingsLoadTheEqualizerComboKeepsTheCurve)
+{
+    RavazaControl& w = mainWindow();
+    Settings.SettingsLoading = -1;
+    w.EQCombo(1)->setCurrentIndex(0);
+    emit w.EQCombo(1)->activated(0);
+    Settings.SettingsLoading = 0;
+
+    EXPECT_EQ(Settings.EqualizerType(1), 0);
+    EXPECT_EQ(Synthesis.EqualizerChanged(1), -1);
+    EXPECT_EQ(Settings.SpectralGraphicCurve(1, 64), -20.0f);
+    EXPECT_EQ(Panel.SettingsSendCountdown, 5);
+    EXPECT_FALSE(stagesMarked());
+}
+
 TEST_F(TypeChoosersTest, RebuildSelectsTheCombosWithoutTheirHandlers)
 {
     RavazaControl& w = mainWindow();
