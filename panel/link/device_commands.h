@@ -11,6 +11,8 @@
 #ifndef PANEL_LINK_DEVICE_COMMANDS_H
 #define PANEL_LINK_DEVICE_COMMANDS_H
 
+#include "settings/slot_codes.h"
+
 #include <array>
 #include <cstdint>
 
@@ -167,8 +169,6 @@ uint16_t slotModes1to5Value(const PerSlot4& modes);
 uint16_t slotModes6to10Value(int16_t slot9Mode, int16_t slot10Mode);
 // 85 and 86 with every slot unused, before the slots are re-initialised.
 inline constexpr uint16_t kAllSlotsUnused = 0x7FFF;
-// A slot mode that leaves the slot unused.
-inline constexpr int16_t kSlotUnused = 7;
 
 // 87: 3-bit block counts of slots 1..4 at bits 13-15, 10-12, 7-9, 4-6.
 uint16_t stageBlocksValue(const PerSlot4& oversize);

@@ -329,8 +329,8 @@ void sendSlotModes()
     }
 
     d.DevSlotMode(9) = equalizerSlotMode(Settings.EqualizerType(1));
-    d.DevSlotMode(10) = Settings.ChannelConfiguration == 0 ? devicecommand::kSlotUnused
-                                                            : equalizerSlotMode(Settings.EqualizerType(2));
+    d.DevSlotMode(10) = Settings.ChannelConfiguration == 0 ? kSlotUnused
+                                                           : equalizerSlotMode(Settings.EqualizerType(2));
     differs = false;
     for (int slot = 6; slot <= 10; ++slot)
         differs = differs || d.DevSlotMode(slot) != c.SentSlotMode(slot);

@@ -88,7 +88,7 @@ void resetToOneBlock()
 {
     for (int s = 1; s <= 4; ++s) {
         setStageBlocks(s, s, 0);
-        Device.DevSlotMode(s) = 7;
+        Device.DevSlotMode(s) = kSlotUnused;
         Settings.StageMaxTaps(s) = DspSetup.MaxFilterTaps;
     }
 }
@@ -182,7 +182,7 @@ void fitAdaptiveFilters()
         }
     }
     for (int slot = 1; slot <= 4; ++slot)
-        Device.DevSlotMode(slot) = 7;
+        Device.DevSlotMode(slot) = kSlotUnused;
 }
 
 // Shows the setup on the main window's buttons. Selecting a button runs its
@@ -258,8 +258,8 @@ void ApplyDSPSetup(const int16_t& checkFit)
         resetToOneBlock();
     else
         fitAdaptiveFilters();
-    Device.DevSlotMode(9) = 7;
-    Device.DevSlotMode(10) = 7;
+    Device.DevSlotMode(9) = kSlotUnused;
+    Device.DevSlotMode(10) = kSlotUnused;
 
     // 7.-9.
     showOnButtons(*main);

@@ -14,6 +14,7 @@
 #define PANEL_SETTINGS_STAGE_PARAMETERS_H
 
 #include "settings/settings.h"
+#include "settings/slot_codes.h"
 
 #include <cstdint>
 

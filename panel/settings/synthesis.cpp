@@ -15,7 +15,6 @@ namespace {
 constexpr int kTargetEntries = 4096;
 constexpr int kDesignedTaps = 1024;
 constexpr int16_t kHannWindow = 1;
-constexpr int16_t kSlotUnused = 7;
 
 AdaptationResendHook adaptationResend;
 
