@@ -28,13 +28,6 @@ int16_t nextCoefBlock(int16_t block, int16_t lastTap)
     return next * 256 > lastTap ? int16_t{0} : next;
 }
 
-int16_t coefSlotIndex(int16_t stage, int16_t channelConfiguration)
-{
-    if (channelConfiguration == 0)
-        return static_cast<int16_t>(stage - 1);
-    return stage <= 2 ? static_cast<int16_t>(2 * (stage - 1)) : static_cast<int16_t>(2 * (stage - 2) - 1);
-}
-
 int16_t nextSpectrumTrace(int16_t current, int16_t traceSelect)
 {
     const auto next = static_cast<int16_t>(current + 1);
@@ -220,7 +213,8 @@ void RequestCoefData(int16_t& stage, int16_t& block)
     poll({"RequestCoefData", kCoefficientReplyLength, kHeadLength, kLongReply},
          [&] {
              block = polling::nextCoefBlock(block, Device.StageFilterLength(stage));
-             const int16_t slotIndex = polling::coefSlotIndex(stage, Settings.ChannelConfiguration);
+             // The unit counts the slots from 0.
+             const int slotIndex = coefficientSlot(stage, Settings.ChannelConfiguration) - 1;
              return Request{CmdReadCoefBlock, static_cast<uint16_t>(slotIndex * 4096 + block)};
          },
          [](const exchange::Reply& head) {

@@ -80,9 +80,6 @@ int16_t callsToWait(double k, int32_t intervalMs);
 // The coefficient block after `block`: the next one that starts within the
 // filter (lastTap is the index of its last tap), else 0.
 int16_t nextCoefBlock(int16_t block, int16_t lastTap);
-// The stage's coefficient slot minus one: the stage itself in mono; in stereo
-// the left stages 1 and 2 on 0 and 2, the right stages 3 and 4 on 1 and 3.
-int16_t coefSlotIndex(int16_t stage, int16_t channelConfiguration);
 
 // NextSpectrumTrace after a request: 0 (yellow) or 1 (blue). Yellow only (1)
 // and blue only (0) fix it; both (2) alternate, blue first from 0.
