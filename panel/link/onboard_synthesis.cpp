@@ -21,20 +21,20 @@ namespace {
 protocol::ParameterBlock parameterBlockOf(int16_t slot)
 {
     switch (Device.DevSlotType(slot)) {
-    case protocol::kGraphicSynthesis: {
+    case slottype::kTwentyBandGraphic: {
         std::array<int16_t, 20> attenuations{};
         for (int b = 0; b < 20; ++b)
             attenuations[static_cast<size_t>(b)] = Settings.GraphicGains(slot, b);
         return protocol::graphicBlock(attenuations);
     }
-    case protocol::kParametricSynthesis: {
+    case slottype::kTriParametric: {
         std::array<protocol::ParametricSubstage, 4> substages{};
         for (int k = 0; k < 4; ++k)
             substages[static_cast<size_t>(k)] = {Settings.DualParCenter(slot, k), Settings.DualParWidth(slot, k),
                                                  Settings.DualParBoost(slot, k), Settings.DualParSubstageIn(slot, k)};
         return protocol::parametricBlock(Settings.DualParInputAtten(slot), substages);
     }
-    case protocol::kCompressorExpanderSynthesis: {
+    case slottype::kCompressorExpander: {
         protocol::CompressorExpander c;
         c.maxFrequency = Settings.MaxFrequency;
         c.attack = Settings.LceEqAttack(slot);
@@ -112,15 +112,15 @@ void UpdateChannelEqualizer(int16_t& equalizer, int16_t& equalizerType)
         break;
     }
     case 2:
-        Device.DevSlotType(slot) = protocol::kParametricSynthesis;
+        Device.DevSlotType(slot) = slottype::kTriParametric;
         SynthesizeOnboard(slot);
         break;
     case 3:
-        Device.DevSlotType(slot) = protocol::kCompressorExpanderSynthesis;
+        Device.DevSlotType(slot) = slottype::kCompressorExpander;
         SynthesizeOnboard(slot);
         break;
     default:
-        Device.DevSlotType(slot) = protocol::kGraphicSynthesis;
+        Device.DevSlotType(slot) = slottype::kTwentyBandGraphic;
         SynthesizeOnboard(slot);
         break;
     }

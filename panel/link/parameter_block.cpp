@@ -150,7 +150,7 @@ DataPacket parameterPacket(const ParameterBlock& block, uint8_t number)
 
 uint16_t synthesizeCommandValue(int16_t slot, int16_t synthesisType)
 {
-    const int16_t sent = synthesisType == kCompressorExpanderSynthesis ? kParametricSynthesis : synthesisType;
+    const int16_t sent = synthesisType == slottype::kCompressorExpander ? slottype::kTriParametric : synthesisType;
     return static_cast<uint16_t>(((slot - 1) << 12) + (sent & 0x0FFF));
 }
 

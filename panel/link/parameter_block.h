@@ -13,6 +13,7 @@
 #define PANEL_LINK_PARAMETER_BLOCK_H
 
 #include "link/data_packets.h"
+#include "settings/slot_codes.h"
 
 #include <array>
 #include <cstdint>
@@ -21,12 +22,6 @@ namespace protocol {
 
 inline constexpr size_t kParameterBlockLength = 96;
 using ParameterBlock = std::array<uint8_t, kParameterBlockLength>;
-
-// On-board synthesis types (the slot's DevSlotType) that have a layout of
-// their own; every other type carries the four parameter words.
-inline constexpr int16_t kGraphicSynthesis = 8;
-inline constexpr int16_t kParametricSynthesis = 9;
-inline constexpr int16_t kCompressorExpanderSynthesis = 11;
 
 // Type 8: the gain word of band b at bytes 2b, 2b + 1, from the band's
 // attenuation in dB: round(32767 x 10^(-dB / 20)).

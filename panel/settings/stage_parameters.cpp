@@ -17,23 +17,23 @@ struct SlotBuild {
     int16_t type;
 };
 constexpr std::array<SlotBuild, kCompressorExpander + 1> kSlotBuild{{
-    {0, 0},   // 0 2CH Adaptive
-    {0, 0},   // 1 1CH Adaptive
-    {1, 1},   // 2 Lowpass
-    {1, 2},   // 3 Highpass
-    {1, 5},   // 4 Bandpass
-    {1, 6},   // 5 Bandstop
-    {1, 7},   // 6 Comb
-    {1, 3},   // 7 Notch
-    {0, 0},   // 8 Multiple Notch
-    {1, 4},   // 9 Slot
-    {0, 0},   // 10 Multiple Slot
-    {0, 0},   // 11 Spectral Inverse
-    {0, 0},   // 12 Hi-Res Graphic
-    {1, 8},   // 13 20-Band Graphic
-    {2, 9},   // 14 Tri-Parametric
-    {1, 10},  // 15 Inverse Comb
-    {3, 11},  // 16 Compressor/Expander
+    {0, slottype::kNone},                 // 0 2CH Adaptive
+    {0, slottype::kNone},                 // 1 1CH Adaptive
+    {1, slottype::kLowpass},              // 2 Lowpass
+    {1, slottype::kHighpass},             // 3 Highpass
+    {1, slottype::kBandpass},             // 4 Bandpass
+    {1, slottype::kBandstop},             // 5 Bandstop
+    {1, slottype::kComb},                 // 6 Comb
+    {1, slottype::kNotch},                // 7 Notch
+    {0, slottype::kNone},                 // 8 Multiple Notch
+    {1, slottype::kSlot},                 // 9 Slot
+    {0, slottype::kNone},                 // 10 Multiple Slot
+    {0, slottype::kNone},                 // 11 Spectral Inverse
+    {0, slottype::kNone},                 // 12 Hi-Res Graphic
+    {1, slottype::kTwentyBandGraphic},    // 13 20-Band Graphic
+    {2, slottype::kTriParametric},        // 14 Tri-Parametric
+    {1, slottype::kInverseComb},          // 15 Inverse Comb
+    {3, slottype::kCompressorExpander},   // 16 Compressor/Expander
 }};
 
 int16_t clampInPlace(int16_t& value, int16_t low, int16_t high)

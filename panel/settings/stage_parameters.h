@@ -66,9 +66,7 @@ struct DeviceValuesModel {
     // or taps loaded from the PC), 1 synthesized by the unit, 2 parametric,
     // 3 compressor/expander, 7 slot unused.
     PerSlot DevSlotMode;
-    // On-board filter type: 0 none, 1 lowpass, 2 highpass, 3 notch, 4 slot,
-    // 5 bandpass, 6 bandstop, 7 comb, 8 20-band graphic, 9 tri-parametric,
-    // 10 inverse comb, 11 compressor/expander.
+    // On-board filter type, a slottype code (settings/slot_codes.h).
     PerSlot DevSlotType;
     PerSlot DevSlotParam1, DevSlotParam2, DevSlotParam3, DevSlotParam4;
     PerSlot DevFilterLength;  // filter length as the unit takes it, one byte 0..255
