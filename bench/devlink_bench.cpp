@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "ui/trace_image_surface.h"
+#include "displays/trace_image_surface.h"
 #include "velqlib32.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "link/device_shadow.h"
 #include "link/exchange.h"
-#include "link/library.h"
+#include "core/library.h"
 #include "link/update_driver.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

@@ -4,7 +4,7 @@
 #include "link/device_commands.h"
 #include "link/download.h"
 #include "link/exchange.h"
-#include "link/library.h"
+#include "core/library.h"
 #include "link/link_messages.h"
 #include "link/packets.h"
 #include "link/parameter_block.h"

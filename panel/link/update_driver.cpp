@@ -5,7 +5,7 @@
 #include "link/download.h"
 #include "link/exchange.h"
 #include "link/onboard_synthesis.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

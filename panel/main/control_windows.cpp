@@ -1,7 +1,7 @@
 #include "main/control_windows.h"
 
 #include "main/ravaza_control.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 #include "settings/panel_state.h"
 #include "ui/form.h"
 

@@ -4,7 +4,7 @@
 
 #include "link/link_indicators.h"
 #include "main/type_tables.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "ui/geometry.h"

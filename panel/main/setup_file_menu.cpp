@@ -1,7 +1,7 @@
 #include "main/setup_file_menu.h"
 
 #include "main/ravaza_control.h"
-#include "settings/setup_dialogs.h"
+#include "main/setup_dialogs.h"
 #include "ui/error_trap.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // File > Save Setup File and File > Open Setup File of the main window: each
-// shows its setup file dialog modal (settings/setup_dialogs.h).
+// shows its setup file dialog modal (main/setup_dialogs.h).
 #ifndef PANEL_MAIN_SETUP_FILE_MENU_H
 #define PANEL_MAIN_SETUP_FILE_MENU_H
 

@@ -1,6 +1,6 @@
 #include "main/splash.h"
 
-#include "link/program_info.h"
+#include "core/program_info.h"
 #include "main/program_identity.h"
 #include "main/ravaza_control.h"
 #include "settings/settings.h"

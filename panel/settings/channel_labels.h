@@ -1,50 +1,27 @@
-// Names and visibility of the per-stage controls follow the channel
-// configuration and the stage count: the main window's filter and equalizer
-// frames and meter labels, and the coefficient display's filter options.
+// The captions of the per-channel controls, as the channel configuration
+// (0 mono, 1 stereo linked, 2 stereo independent) names the stages and
+// equalizers. The main window and the coefficient display show them; anything
+// that prints the setup takes them from here too.
 #ifndef PANEL_SETTINGS_CHANNEL_LABELS_H
 #define PANEL_SETTINGS_CHANNEL_LABELS_H
 
-namespace ui {
-class OptionGroup;
-}
+#include <QString>
 
-// What the labelling needs of the coefficient display window (CoefDisp); the
-// display window implements it. Option i of FilterSelectControl (0..7) stands
-// for stage i + 1.
-class CoefDisplayLabelling {
-public:
-    virtual ~CoefDisplayLabelling() = default;
-    // The hidden "Display Init" button: selects option 0 and rebuilds.
-    virtual void pressDisplayInit() = 0;
-    virtual ui::OptionGroup& FilterSelectControl() = 0;
-    // Redraws the display at once.
-    virtual void repaintDisplay() = 0;
-};
+#include <cstdint>
 
-// What the labelling needs of the spectrum analyzer window (SpecDisp).
-class AnalyzerLabelling {
-public:
-    virtual ~AnalyzerLabelling() = default;
-    // The hidden marker-init button: re-initialises the signal lists and the
-    // averager for the present configuration and stage count.
-    virtual void pressMarkerInitButton() = 0;
-};
+enum ChannelConfigurationCode : int16_t { kMono = 0, kStereoLinked = 1, kStereoIndependent = 2 };
 
-inline constexpr char kCoefDisplayWindow[] = "CoefDisp";
-inline constexpr char kAnalyzerWindow[] = "SpecDisp";
+// The caption of the main window's frame of stage n (1..8). Frames 5..8 are
+// never shown; in stereo independent they keep whatever caption they had, and
+// this gives an empty text for them.
+QString stageFrameCaption(int n, int16_t configuration);
 
-// The display windows, loaded hidden when they are not loaded; nullptr while
-// no such window is registered.
-CoefDisplayLabelling* coefDisplayForLabelling();
-AnalyzerLabelling* analyzerForLabelling();
+// The caption of equalizer frame n (1..2).
+QString equalizerFrameCaption(int n, int16_t configuration);
 
-// Relabels the main window's frames and meter labels and the coefficient
-// display's options for the present ChannelConfiguration and DspStageCount,
-// after re-initialising both displays.
-void LabelChannelControls();
-
-// Makes the coefficient display show stage CurrentStage (a stage window has
-// just become active); nothing when it shows that stage already.
-void ShowStageInCoefDisplay();
+// The caption of the coefficient display's filter option i (0..7) in stereo:
+// options 0 and 1 the left stages, 2 and 3 their right partners; in mono
+// "Filter i + 1".
+QString coefDisplayOptionCaption(int i, int16_t configuration);
 
 #endif

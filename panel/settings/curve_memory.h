@@ -19,14 +19,9 @@
 #ifndef PANEL_SETTINGS_CURVE_MEMORY_H
 #define PANEL_SETTINGS_CURVE_MEMORY_H
 
-#include "ui/form.h"
-
 #include <QString>
 
 #include <cstdint>
-
-class QLabel;
-class QPushButton;
 
 // The memory chooser's arguments and result.
 inline int16_t CurveMemoryKind = 0;    // in: the kind above
@@ -56,31 +51,13 @@ bool SaveCurveFile(const QString& fileName);
 // kinds leave that to the calling window.
 void LoadCurveFile(const QString& fileName);
 
-// The chooser: closes any open one, sets the arguments, shows a fresh one
-// modal and returns CurveMemoryResult.
-int16_t ChooseCurveMemory(int16_t kind, int16_t mode);
+// Puts the scratch copy of the present curve (kCurveScratchFileName) in place
+// of the "Previous" memory file, never leaving "Previous" half written; a
+// failure is reported in a warning box that names the file.
+bool CopyCurveScratchToPrevious(const QString& previous);
 
-// Select Memory: pick a memory to store the present curve into (mode 1) or to
-// recall (otherwise). Its close box counts as Cancel.
-class MemSelect : public ui::Form {
-    Q_OBJECT
-public:
-    static constexpr const char* kFormName = "MemSelect";
-
-    MemSelect();
-    void Form_Load() override;
-
-    void Command1_Click(int16_t index);
-    void Command2_Click();
-
-    QLabel* Label1 = nullptr;     // instruction
-    QLabel* BWMessage = nullptr;  // which bandwidth's memories
-    QLabel* Label2 = nullptr;     // note on what a memory is
-    QPushButton* Command1[11] = {};
-    QPushButton* Command2 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-};
+// The kind above as a number 0..4 (values outside 1..4 count as 0).
+int16_t CurveMemoryKindIndex(int16_t kind);
+inline constexpr int16_t kSpectralInverseCurveKind = 2;
 
 #endif

@@ -1,18 +1,10 @@
 #include "settings/dsp_setup.h"
 
 #include "core/numbers.h"
-#include "link/program_info.h"
-#include "link/unit_status.h"
-#include "main/ravaza_control.h"
-#include "settings/channel_labels.h"
-#include "settings/clamp.h"
+#include "core/program_info.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
-#include "settings/update_hook.h"
-#include "ui/busy.h"
 #include "ui/message_box.h"
-
-#include <QRadioButton>
 
 #include <algorithm>
 #include <array>
@@ -185,28 +177,51 @@ void fitAdaptiveFilters()
         Device.DevSlotMode(slot) = kSlotUnused;
 }
 
-// Shows the setup on the main window's buttons. Selecting a button runs its
-// click handler, which does nothing while the buttons are not armed.
-void showOnButtons(RavazaControl& w)
+} // namespace
+
+void DeriveDspSetupLimits(const int16_t& checkFit)
 {
-    // Armed again however the selection ends.
-    struct Disarmed {
-        Disarmed() { DspSetup.DspButtonsArmed = false; }
-        ~Disarmed() { DspSetup.DspButtonsArmed = true; }
-        Disarmed(const Disarmed&) = delete;
-        Disarmed& operator=(const Disarmed&) = delete;
-    };
     SettingsModel& S = Settings;
-    const Disarmed disarmed;
-    for (int i = 0; i <= 3; ++i)
-        w.StageButton.button(i)->setVisible(i < DspSetup.MaxStageCount);
-    w.BWButton.select(S.BandwidthIndex);
-    w.ConfigButton.select(S.ChannelConfiguration);
-    w.StageButton.select(S.DspStageCount - 1);
+    // A legal setup, and the stage count it allows.
+    if (S.BandwidthIndex < 0 || S.BandwidthIndex > 5)
+        S.BandwidthIndex = 0;
+    if (S.ChannelConfiguration < 0 || S.ChannelConfiguration > 2)
+        S.ChannelConfiguration = 0;
+    if (S.DspStageCount < 1)
+        S.DspStageCount = 1;
+    const bool wide = S.BandwidthIndex == 5;
+    DspSetup.MaxStageCount = isStereo() ? (wide ? 1 : 2) : (wide ? 3 : 4);
+    if (S.DspStageCount > DspSetup.MaxStageCount)
+        S.DspStageCount = DspSetup.MaxStageCount;
+
+    // Block sizes and the adaptive maxima.
+    DspSetup.TapBlockSize = limits().tapBlockSize;
+    DspSetup.MaxFilterTaps = limits().maxFilterTaps;
+    if (checkFit == 0)
+        resetToOneBlock();
+    else
+        fitAdaptiveFilters();
+    Device.DevSlotMode(9) = kSlotUnused;
+    Device.DevSlotMode(10) = kSlotUnused;
+}
+
+void ApplyBandwidthLimits()
+{
+    SettingsModel& S = Settings;
+    if (!isStereo()) {
+        S.LimiterLink = 1;
+        S.AgcLink = 1;
+    }
+    for (int slot = 1; slot <= 8; ++slot)
+        Device.SlotLength(slot) = 1024;
+    Device.SlotLength(9) = 246;
+    Device.SlotLength(10) = 246;
+    S.MaxFrequency = limits().maxFrequency;
+    S.SampleFrequency = limits().sampleFrequency;
 }
 
 // The curves whose points stand for frequencies of the old bandwidth.
-void clearFrequencyCurves()
+void ClearFrequencyCurves()
 {
     SettingsModel& S = Settings;
     for (int s = 1; s <= 4; ++s) {
@@ -221,75 +236,4 @@ void clearFrequencyCurves()
             S.MultiSlotWidth(s, i) = 0;
         }
     }
-}
-
-} // namespace
-
-void ApplyDSPSetup(const int16_t& checkFit)
-{
-    // The setup is shown on the main window; once the program shuts down
-    // there is none, and nothing is set up or sent.
-    RavazaControl* main = ui::Windows::loadAs<RavazaControl>();
-    if (main == nullptr)
-        return;
-    const ui::LinkBusy linkBusy;
-    SettingsModel& S = Settings;
-
-    // 1. The update run lowers the pointer again at its end.
-    DspSetup.UnitFlag200Latched = Unit.UnitFlag200 != 0;
-    ui::setBusyPointer(true);
-
-    // 2.-3. A legal setup, and the stage count it allows.
-    if (S.BandwidthIndex < 0 || S.BandwidthIndex > 5)
-        S.BandwidthIndex = 0;
-    if (S.ChannelConfiguration < 0 || S.ChannelConfiguration > 2)
-        S.ChannelConfiguration = 0;
-    if (S.DspStageCount < 1)
-        S.DspStageCount = 1;
-    const bool wide = S.BandwidthIndex == 5;
-    DspSetup.MaxStageCount = isStereo() ? (wide ? 1 : 2) : (wide ? 3 : 4);
-    if (S.DspStageCount > DspSetup.MaxStageCount)
-        S.DspStageCount = DspSetup.MaxStageCount;
-
-    // 4.-6. Block sizes and the adaptive maxima.
-    DspSetup.TapBlockSize = limits().tapBlockSize;
-    DspSetup.MaxFilterTaps = limits().maxFilterTaps;
-    if (checkFit == 0)
-        resetToOneBlock();
-    else
-        fitAdaptiveFilters();
-    Device.DevSlotMode(9) = kSlotUnused;
-    Device.DevSlotMode(10) = kSlotUnused;
-
-    // 7.-9.
-    showOnButtons(*main);
-    if (!isStereo()) {
-        S.LimiterLink = 1;
-        S.AgcLink = 1;
-    }
-    for (int slot = 1; slot <= 8; ++slot)
-        Device.SlotLength(slot) = 1024;
-    Device.SlotLength(9) = 246;
-    Device.SlotLength(10) = 246;
-    S.MaxFrequency = limits().maxFrequency;
-    S.SampleFrequency = limits().sampleFrequency;
-
-    // 10. A smaller budget shrinks the stored filter sizes here.
-    ClampSettings();
-
-    // 11. After a new bandwidth the curves no longer fit it; nothing built
-    // from them is sent until they are drawn again.
-    if (checkFit == 0 && S.BandwidthIndex != sentBandwidthIndex()) {
-        clearFrequencyCurves();
-        runUpdateProcessor(1);
-    } else {
-        runUpdateProcessor(2);
-    }
-
-    // 12.-13.
-    LabelChannelControls();
-    // Looked up again: the update run may wait in an event loop, where the
-    // program can have begun to shut down.
-    if (RavazaControl* w = ui::Windows::loadAs<RavazaControl>())
-        w->ConfigRavazaControl();
 }

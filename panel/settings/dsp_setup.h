@@ -30,14 +30,21 @@ inline DspSetupState DspSetup;
 inline constexpr int kMonoBlockBudget = 4;
 inline constexpr int kStereoBlockBudget = 2;
 
-// Makes the DSP setup take effect: normalises the three setup values, derives
-// the limits of the bandwidth, sizes the adaptive filters (checkFit non-zero:
-// fitted into the block budget, with a warning and fewer or smaller stages
-// when they do not fit; zero: every stage back to one block), shows the setup
-// on the main window's buttons, clamps every setting to the new limits, clears
-// the frequency-dependent curves after a bandwidth change made without the fit,
-// sends every setting to the unit, relabels the per-channel controls and
-// rebuilds the main window. Holds the link busy throughout.
-void ApplyDSPSetup(const int16_t& checkFit);
+// The model's half of the DSP setup (the main window applies it, see
+// main/apply_dsp_setup.h). Makes the three setup values legal, derives the
+// stage count, block sizes and adaptive maxima of the bandwidth, and sizes the
+// adaptive filters: checkFit non-zero fits them into the block budget, with a
+// warning and fewer or smaller stages when they do not fit; zero puts every
+// stage back to one block. Slots 9 and 10 are left unused.
+void DeriveDspSetupLimits(const int16_t& checkFit);
+
+// The limits that follow from the bandwidth and channel configuration: the
+// limiter and AGC linked in mono, the slot lengths, MaxFrequency and
+// SampleFrequency.
+void ApplyBandwidthLimits();
+
+// Clears the curves whose points stand for frequencies of the old bandwidth
+// (after a bandwidth change made without the fit).
+void ClearFrequencyCurves();
 
 #endif

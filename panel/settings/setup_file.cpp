@@ -3,7 +3,7 @@
 #include "core/numbers.h"
 #include "core/safe_file.h"
 #include "core/text.h"
-#include "link/program_info.h"
+#include "core/program_info.h"
 #include "settings/settings.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "settings/synthesis.h"
 
 #include "core/numbers.h"
-#include "link/library.h"
+#include "core/library.h"
 #include "settings/scales.h"
 #include "settings/stage_parameters.h"
 

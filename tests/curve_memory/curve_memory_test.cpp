@@ -10,6 +10,7 @@
 #include "folders.h"
 #include "panel_state.h"
 #include "settings/curve_memory.h"
+#include "main/mem_select.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "trace_fixtures.h"
-#include "ui/trace_image_surface.h"
+#include "displays/trace_image_surface.h"
 #include "velqlib32.h"
 
 namespace {

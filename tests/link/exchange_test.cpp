@@ -7,7 +7,7 @@
 #include "fast_clock.h"
 #include "link/download.h"
 #include "link/exchange.h"
-#include "link/library.h"
+#include "core/library.h"
 #include "link/link_indicators.h"
 #include "link/onboard_synthesis.h"
 #include "settings/panel_state.h"

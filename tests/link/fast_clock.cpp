@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "link/library.h"
+#include "core/library.h"
 
 namespace fastclock {
 namespace {

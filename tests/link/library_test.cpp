@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "link/library.h"
+#include "core/library.h"
 #include "sim_unit.h"
 
 namespace {

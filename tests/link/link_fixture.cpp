@@ -2,7 +2,7 @@
 
 #include "fast_clock.h"
 #include "link/exchange.h"
-#include "link/library.h"
+#include "core/library.h"
 #include "link/link_indicators.h"
 #include "link/unit_status.h"
 #include "settings/panel_state.h"

@@ -1,6 +1,6 @@
 // The texts of the link's failure boxes, exactly as the operator reads them.
 #include "link/link_messages.h"
-#include "link/program_info.h"
+#include "core/program_info.h"
 
 #include <gtest/gtest.h>
 

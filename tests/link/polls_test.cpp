@@ -3,7 +3,7 @@
 #include "link_fixture.h"
 
 #include "link/exchange.h"
-#include "link/library.h"
+#include "core/library.h"
 #include "link/link_indicators.h"
 #include "link/polls.h"
 #include "link/unit_status.h"

@@ -3,7 +3,7 @@
 // payload looks like a command packet; the line errors it lets a test inject.
 #include "link_fixture.h"
 
-#include "link/library.h"
+#include "core/library.h"
 #include "settings/panel_state.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 #include "fast_clock.h"
 #include "link/exchange.h"
 #include "link/link_indicators.h"
-#include "link/program_info.h"
+#include "core/program_info.h"
 #include "link/unit_status.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

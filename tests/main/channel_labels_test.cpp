@@ -1,6 +1,7 @@
 // Channel labelling of the main window and the coefficient display, and the
 // coefficient display following the active stage window.
 #include "panel_fixture.h"
+#include "main/channel_labels.h"
 
 #include "settings/panel_state.h"
 #include "settings/settings.h"

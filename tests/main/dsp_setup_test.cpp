@@ -3,8 +3,9 @@
 // the order in which it sends, relabels and rebuilds.
 #include "panel_fixture.h"
 
-#include "link/program_info.h"
+#include "core/program_info.h"
 #include "link/unit_status.h"
+#include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

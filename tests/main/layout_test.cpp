@@ -2,7 +2,7 @@
 // the placement on the screen, and the splash window.
 #include "panel_fixture.h"
 
-#include "link/program_info.h"
+#include "core/program_info.h"
 #include "main/connect_hook.h"
 #include "main/program_identity.h"
 #include "main/splash.h"

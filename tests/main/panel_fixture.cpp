@@ -1,10 +1,11 @@
 #include "panel_fixture.h"
 
-#include "link/library.h"
+#include "core/library.h"
 #include "link/unit_status.h"
 #include "main/connect_hook.h"
 #include "main/splash.h"
 #include "panel_state.h"
+#include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/update_hook.h"

@@ -11,7 +11,7 @@
 #include "folders.h"
 #include "laid_out_main_window.h"
 #include "stand_in_window.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/ui_script.h"

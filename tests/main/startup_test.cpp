@@ -5,13 +5,14 @@
 
 #include "sim_unit.h"
 
-#include "link/library.h"
-#include "link/program_info.h"
+#include "core/library.h"
+#include "core/program_info.h"
 #include "main/connect_hook.h"
 #include "main/connection.h"
 #include "main/program_identity.h"
 #include "main/splash.h"
-#include "settings/channel_labels.h"
+#include "main/channel_labels.h"
+#include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

@@ -3,6 +3,7 @@
 #include "link/device_shadow.h"
 #include "main/ravaza_control.h"
 #include "main/type_choosers.h"
+#include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"

@@ -11,7 +11,7 @@
 #include "panel_fixture.h"
 
 #include "main/control_windows.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 
 #include <functional>
 #include <string>

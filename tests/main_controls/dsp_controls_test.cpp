@@ -4,6 +4,7 @@
 
 #include "link/device_shadow.h"
 #include "main/ravaza_control.h"
+#include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

@@ -8,6 +8,7 @@
 #include "main/main_state.h"
 #include "main/poll_step.h"
 #include "main/ravaza_control.h"
+#include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

@@ -2,11 +2,11 @@
 // status picture.
 #include "main_link_fixture.h"
 
-#include "link/library.h"
+#include "core/library.h"
 #include "link/link_indicators.h"
 #include "link/unit_status.h"
 #include "main/connection.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "ui/form.h"

@@ -2,7 +2,7 @@
 
 #include "link/device_shadow.h"
 #include "link/exchange.h"
-#include "link/library.h"
+#include "core/library.h"
 #include "link/link_indicators.h"
 #include "link/update_driver.h"
 #include "main/level_meters.h"

@@ -2,7 +2,7 @@
 // through the main window's menu items.
 #include "menus_fixture.h"
 
-#include "link/program_info.h"
+#include "core/program_info.h"
 #include "link/unit_status.h"
 #include "main/file_menus.h"
 #include "main/program_identity.h"

@@ -2,7 +2,7 @@
 
 #include "main/report_hooks.h"
 #include "panel_state.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 #include "settings/setup_file.h"
 #include "settings/update_hook.h"
 #include "ui/busy.h"

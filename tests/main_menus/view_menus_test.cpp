@@ -4,7 +4,7 @@
 
 #include "link/device_shadow.h"
 #include "link/link_indicators.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "ui/controls.h"

@@ -7,7 +7,7 @@
 #include "main/connect_hook.h"
 #include "main/main_state.h"
 #include "main/report_hooks.h"
-#include "settings/channel_labels.h"
+#include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "test_files.h"
-#include "link/program_info.h"
+#include "core/program_info.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
 

@@ -8,7 +8,7 @@
 #include "link/exchange.h"
 #include "link/link_messages.h"
 #include "link/update_driver.h"
-#include "settings/channel_labels.h"
+#include "link/display_windows.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

@@ -2,8 +2,8 @@
 // operating system's serial or time services itself: every port access, clock
 // reading and wait, FIR design and trace drawing goes through these functions,
 // bound by exported name from libvelqlib32.so beside the executable at first use.
-#ifndef PANEL_LINK_LIBRARY_H
-#define PANEL_LINK_LIBRARY_H
+#ifndef PANEL_CORE_LIBRARY_H
+#define PANEL_CORE_LIBRARY_H
 
 #include "velqlib32.h"
 

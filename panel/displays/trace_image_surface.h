@@ -6,8 +6,8 @@
 // pen, and lines that leave out their end pixel like the line drawing the
 // library was written for (the next segment starts on that pixel, and an erase
 // that reached it early would nick the new trace).
-#ifndef PANEL_UI_TRACE_IMAGE_SURFACE_H
-#define PANEL_UI_TRACE_IMAGE_SURFACE_H
+#ifndef PANEL_DISPLAYS_TRACE_IMAGE_SURFACE_H
+#define PANEL_DISPLAYS_TRACE_IMAGE_SURFACE_H
 
 #include <QColor>
 #include <QImage>

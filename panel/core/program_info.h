@@ -1,8 +1,8 @@
 // The program's title and the installation's support telephone number. The
 // title heads the link's failure boxes (and later the main window's caption and
 // the report); both come from the build, see README.md.
-#ifndef PANEL_LINK_PROGRAM_INFO_H
-#define PANEL_LINK_PROGRAM_INFO_H
+#ifndef PANEL_CORE_PROGRAM_INFO_H
+#define PANEL_CORE_PROGRAM_INFO_H
 
 #include <QString>
 

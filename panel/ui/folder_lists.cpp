@@ -1,4 +1,4 @@
-#include "settings/folder_lists.h"
+#include "ui/folder_lists.h"
 
 #include "core/errors.h"
 #include "ui/beep.h"

@@ -12,8 +12,8 @@
 // A file counts as a setup file by its first item, the product id: "XEB2",
 // "VELQ" or "KYVO". Open takes only those, written exactly so; Save, guarding
 // against overwriting, takes them in any case.
-#ifndef PANEL_SETTINGS_SETUP_DIALOGS_H
-#define PANEL_SETTINGS_SETUP_DIALOGS_H
+#ifndef PANEL_MAIN_SETUP_DIALOGS_H
+#define PANEL_MAIN_SETUP_DIALOGS_H
 
 #include "ui/form.h"
 

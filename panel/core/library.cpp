@@ -1,4 +1,4 @@
-#include "link/library.h"
+#include "core/library.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -12,8 +12,8 @@
 //
 // The file list shows the files of its folder whose names match its pattern,
 // without regard to case ("*.zrd" takes "A.ZRD" too), sorted by name.
-#ifndef PANEL_SETTINGS_FOLDER_LISTS_H
-#define PANEL_SETTINGS_FOLDER_LISTS_H
+#ifndef PANEL_UI_FOLDER_LISTS_H
+#define PANEL_UI_FOLDER_LISTS_H
 
 #include <QListWidget>
 #include <QString>

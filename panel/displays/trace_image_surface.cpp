@@ -1,4 +1,4 @@
-#include "ui/trace_image_surface.h"
+#include "displays/trace_image_surface.h"
 
 #include <QPen>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "link/program_info.h"
+#include "core/program_info.h"
 
 #ifndef XEB_PROGRAM_TITLE
 #error "the build defines XEB_PROGRAM_TITLE"

@@ -1,0 +1,42 @@
+// The two live display windows as the lower layers reach them: by name through
+// the window registry, through the small interfaces each display implements.
+// While a display is not registered (not built into the program), the lookups
+// give nullptr and the callers leave that display alone.
+#ifndef PANEL_LINK_DISPLAY_WINDOWS_H
+#define PANEL_LINK_DISPLAY_WINDOWS_H
+
+namespace ui {
+class OptionGroup;
+}
+
+// What the labelling needs of the coefficient display window (CoefDisp); the
+// display window implements it. Option i of FilterSelectControl (0..7) stands
+// for stage i + 1.
+class CoefDisplayLabelling {
+public:
+    virtual ~CoefDisplayLabelling() = default;
+    // The hidden "Display Init" button: selects option 0 and rebuilds.
+    virtual void pressDisplayInit() = 0;
+    virtual ui::OptionGroup& FilterSelectControl() = 0;
+    // Redraws the display at once.
+    virtual void repaintDisplay() = 0;
+};
+
+// What the labelling needs of the spectrum analyzer window (SpecDisp).
+class AnalyzerLabelling {
+public:
+    virtual ~AnalyzerLabelling() = default;
+    // The hidden marker-init button: re-initialises the signal lists and the
+    // averager for the present configuration and stage count.
+    virtual void pressMarkerInitButton() = 0;
+};
+
+inline constexpr char kCoefDisplayWindow[] = "CoefDisp";
+inline constexpr char kAnalyzerWindow[] = "SpecDisp";
+
+// The display windows, loaded hidden when they are not loaded; nullptr while
+// no such window is registered.
+CoefDisplayLabelling* coefDisplayForLabelling();
+AnalyzerLabelling* analyzerForLabelling();
+
+#endif
