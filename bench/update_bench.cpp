@@ -36,7 +36,7 @@ void resetUpdateRun(benchmark::State& state)
     resetStageComputation();
     InitSettings();
     useStandardSetup();
-    installUpdateDriver();
+    updateRunStandInForTests() = {};
 
     setenv("COM2", unit.devicePath().c_str(), 1);
     Settings.LocalPortIndex = 2;

@@ -1,13 +1,9 @@
 #include "link/link_indicators.h"
 
 #include "core/errors.h"
+#include "link/main_window_link.h"
 
 #include <string>
-#include <utility>
-
-namespace {
-LinkIndicatorsChanged changedHook;
-} // namespace
 
 void setConnectionStatus(const QString& code)
 {
@@ -18,13 +14,8 @@ void setConnectMenuChecks(bool linkUp)
 {
     LinkIndicators.ConnectComChecked = linkUp;
     LinkIndicators.DisconnectComChecked = !linkUp;
-    if (changedHook)
-        changedHook();
-}
-
-LinkIndicatorsChanged setLinkIndicatorsHook(LinkIndicatorsChanged hook)
-{
-    return std::exchange(changedHook, std::move(hook));
+    if (MainWindowLink* main = mainWindowForLink())
+        main->linkIndicatorsChanged();
 }
 
 QString ComSelectCaption(int16_t index)

@@ -2,15 +2,14 @@
 // code that the main window's IconTimer animates its status picture from (its
 // Tag), and the check marks of the Settings menu's ConnectCom and
 // DisconnectCom items. The link writes them here whether or not the main
-// window exists; the main window reads the code on every IconTimer tick and
-// installs a hook to copy the check marks onto its menu items as they change.
+// window exists; the main window reads the code on every IconTimer tick and is
+// told of every change of the check marks (link/main_window_link.h).
 #ifndef PANEL_LINK_LINK_INDICATORS_H
 #define PANEL_LINK_LINK_INDICATORS_H
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 // Connection status codes.
 inline const QString kStatusLinkUp = QStringLiteral("1");      // link up, or being opened
@@ -28,11 +27,6 @@ void setConnectionStatus(const QString& code);
 // ConnectCom checked and DisconnectCom unchecked while the link is up, the
 // reverse when it is down.
 void setConnectMenuChecks(bool linkUp);
-
-// Called after every change of the check marks; the main window installs it.
-// Returns the hook that was in place.
-using LinkIndicatorsChanged = std::function<void()>;
-LinkIndicatorsChanged setLinkIndicatorsHook(LinkIndicatorsChanged hook);
 
 // The caption of item `index` of the main window's ComSelect menu: "COM1" to
 // "COM9". The failure boxes name the port by it, and the main window builds its

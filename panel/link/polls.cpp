@@ -5,7 +5,9 @@
 #include "link/exchange.h"
 #include "core/library.h"
 #include "link/link_messages.h"
+#include "link/main_window_link.h"
 #include "link/packets.h"
+#include "link/sif_window.h"
 #include "core/program_info.h"
 #include "link/unit_status.h"
 #include "settings/panel_state.h"
@@ -53,7 +55,8 @@ constexpr double kLongReply = 10000;
 
 int32_t timerInterval()
 {
-    return BargraphTimerIntervalHook ? BargraphTimerIntervalHook() : 50;
+    const MainWindowLink* main = mainWindowForLink();
+    return main != nullptr ? main->pollIntervalMilliseconds() : kDefaultPollIntervalMilliseconds;
 }
 
 bool linkOpen()
@@ -163,8 +166,8 @@ void showSifOverload()
     SifLabels.YellowTraceOVLDisplayCaption = overloaded ? QStringLiteral("OVL") : QStringLiteral("Gain");
     SifLabels.YellowMarkerLabelColor = overloaded ? QColor(255, 0, 0) : QColor(255, 255, 0);
     SifLabels.BlueMarkerLabelColor = overloaded ? QColor(255, 0, 0) : QColor(0, 255, 255);
-    if (SifLabelsChangedHook)
-        SifLabelsChangedHook();
+    if (SifSpectrumWindow* window = loadedSifWindow())
+        window->sifLabelsChanged();
 }
 
 // Each of the window's 512 points shows the louder of two neighbouring level

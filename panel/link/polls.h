@@ -20,7 +20,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 // The data the polls bring in, drawn by the live displays.
 struct LiveDataBuffers {
@@ -37,20 +36,14 @@ inline LiveDataBuffers LiveData;
 // its yellow trace: the caption of YellowTraceOVLDisplay ("OVL" or "Gain") and
 // the text colours of YellowMarkerLabel and BlueMarkerLabel (red while
 // overloaded, else yellow and cyan). RequestSIFData writes them here whether
-// or not the window exists; the window takes them over, and installs the hook
-// to hear of every change.
+// or not the window exists; the window takes them over, and hears of every
+// change through link/sif_window.h.
 struct SifLabelState {
     QString YellowTraceOVLDisplayCaption = QStringLiteral("Gain");
     QColor YellowMarkerLabelColor = QColor(255, 255, 0);
     QColor BlueMarkerLabelColor = QColor(0, 255, 255);
 };
 inline SifLabelState SifLabels;
-inline std::function<void()> SifLabelsChangedHook;
-
-// The Interval of the main window's BargraphTimer in milliseconds, which sets
-// how many calls a reply is waited for. The main window installs it; until
-// then the timer's interval of 50 ms holds.
-inline std::function<int32_t()> BargraphTimerIntervalHook;
 
 // Command 232: the 46-byte "!MG" status block, decoded into the unit status.
 void RequestBargraphData();

@@ -5,6 +5,7 @@
 #include "link/exchange.h"
 #include "core/library.h"
 #include "link/link_messages.h"
+#include "link/main_window_link.h"
 #include "link/packets.h"
 #include "core/program_info.h"
 #include "settings/panel_state.h"
@@ -43,9 +44,10 @@ void DecodeStatusHead(std::span<const uint8_t> reply)
     Unit.UnitFlag200 = flagOf(Unit.UnitStatusWord);
     // The unit switches its sample-rate mode at the 11 kHz bandwidth by itself;
     // the settings that depend on it must follow at once.
-    if (Link.LinkInitialised != 0 && Unit.UnitFlag200 != Unit.UnitFlag200Prev && Settings.BandwidthIndex == 4 &&
-        ApplyDSPSetupHook)
-        ApplyDSPSetupHook(0);
+    if (Link.LinkInitialised != 0 && Unit.UnitFlag200 != Unit.UnitFlag200Prev && Settings.BandwidthIndex == 4) {
+        if (MainWindowLink* main = mainWindowForLink())
+            main->unitSampleRateModeChanged();
+    }
     Unit.UnitFlag200Prev = Unit.UnitFlag200;
     Unit.OverloadStatus = head.overloadStatus;
     for (int i = 1; i <= 4; ++i)

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
 struct UnitStatusState {
@@ -39,8 +38,8 @@ inline UnitStatusState Unit;
 // Decodes the status head (at least the first 45 bytes of a reply whose tag the
 // caller has accepted) into Unit. When the unit's status flag has changed on a
 // connection that completed its start-up (Link.LinkInitialised) at bandwidth
-// index 4, the DSP setup is applied again, through ApplyDSPSetupHook with flag
-// 0, before the overload, slot level and overload fields are taken.
+// index 4, the DSP setup is applied again, through the main window (which
+// applies it with flag 0), before the overload, slot level and overload fields are taken.
 void DecodeStatusHead(std::span<const uint8_t> reply);
 
 // The connect-time status read: command 232, up to five tries, waits of
@@ -54,10 +53,5 @@ void GrabInitialVELQStatus(int16_t& timeout);
 // leaves the link up and the versions "Unknown".
 void GetVELQVersion();
 
-// ApplyDSPSetup(flag) of the DSP setup, which resends every setting and
-// rebuilds the main window. The DSP setup installs it; until then the status
-// decoding only records the flag change.
-using ApplyDspSetupHook = std::function<void(int16_t flag)>;
-inline ApplyDspSetupHook ApplyDSPSetupHook;
 
 #endif

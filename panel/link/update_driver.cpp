@@ -11,7 +11,6 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
-#include "settings/update_hook.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -476,6 +475,11 @@ void prepareRun(int16_t mode)
     }
 
     SynthesizeChangedStages();
+    for (int16_t slot = 1; slot <= 4; ++slot) {
+        if (Synthesis.AdaptationResendDue(slot) != 0)
+            DeviceShadow.SentAdaptRate(slot) = kShadowReset;
+        Synthesis.AdaptationResendDue(slot) = 0;
+    }
 }
 
 void runSteps(int16_t mode)
@@ -514,9 +518,24 @@ void UpdateProcessor(int16_t mode)
     Panel.SettingsSendCountdown = 0;
 }
 
-void installUpdateDriver()
+UpdateRunStandIn& updateRunStandInForTests()
 {
-    UpdateDriver.UpdateProcessor = [](int16_t mode) { UpdateProcessor(mode); };
-    UpdateDriver.SentBandwidthIndex = [] { return DeviceShadow.SentBandwidthIndex; };
-    setAdaptationResendHook([](int16_t slot) { DeviceShadow.SentAdaptRate(slot) = kShadowReset; });
+    static UpdateRunStandIn standIn;
+    return standIn;
+}
+
+void runUpdateProcessor(int16_t mode)
+{
+    if (const auto& standIn = updateRunStandInForTests().UpdateProcessor) {
+        standIn(mode);
+        return;
+    }
+    UpdateProcessor(mode);
+}
+
+int16_t sentBandwidthIndex()
+{
+    if (const auto& standIn = updateRunStandInForTests().SentBandwidthIndex)
+        return standIn();
+    return DeviceShadow.SentBandwidthIndex;
 }

@@ -18,6 +18,7 @@
 #define PANEL_LINK_UPDATE_DRIVER_H
 
 #include <cstdint>
+#include <functional>
 
 struct UpdateRunState {
     // Set by the adaptive filter windows after a filter-size change: the next
@@ -39,10 +40,20 @@ inline UpdateRunState UpdateRun;
 // error ends the run with the standard box titled "UpdateProcessor_Err".
 void UpdateProcessor(int16_t mode);
 
-// Installs the update run where the rest of the panel reaches it: the DSP
-// setup's hooks (UpdateProcessor and the bandwidth last sent) and the stage
-// computation's request to resend a slot's adaptation command. The program
-// calls it once at start, before the first DSP setup.
-void installUpdateDriver();
+// How the windows ask for an update run: UpdateProcessor, unless a test
+// stands in for it.
+void runUpdateProcessor(int16_t mode);
+// The BandwidthIndex last sent to the unit; kNothingSent when none was.
+int16_t sentBandwidthIndex();
+inline constexpr int16_t kNothingSent = 9999;
+
+// Tests of the windows that only need to know which runs were asked for (and
+// what bandwidth counts as sent) stand in for the run here; empty members
+// leave the real run in place. The program never sets them.
+struct UpdateRunStandIn {
+    std::function<void(int16_t mode)> UpdateProcessor;
+    std::function<int16_t()> SentBandwidthIndex;
+};
+UpdateRunStandIn& updateRunStandInForTests();
 
 #endif

@@ -6,7 +6,7 @@
 #include "settings/clamp.h"
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 
 #include <QRadioButton>

@@ -5,7 +5,6 @@
 #include "link/link_indicators.h"
 #include "core/program_info.h"
 #include "link/unit_status.h"
-#include "main/connect_hook.h"
 #include "main/ravaza_control.h"
 #include "link/display_windows.h"
 #include "main/apply_dsp_setup.h"
@@ -346,13 +345,18 @@ void connectConnectionControls(RavazaControl& main)
                         [i](RavazaControl& w) { BaudSelect_Click(w, i); });
 }
 
-void installConnection()
+std::function<void()>& connectStandInForTests()
 {
-    // The start-up's connect reaches the window through the registry, so the
-    // hook never outlives the window it acts on; once the program shuts down
-    // there is no window and nothing to connect.
-    InitComPortHook = [] {
-        if (RavazaControl* main = ui::Windows::loadAs<RavazaControl>())
-            InitComPort(*main);
-    };
+    static std::function<void()> standIn;
+    return standIn;
+}
+
+void connectAtStartUp()
+{
+    if (const auto& standIn = connectStandInForTests()) {
+        standIn();
+        return;
+    }
+    if (RavazaControl* main = ui::Windows::loadAs<RavazaControl>())
+        InitComPort(*main);
 }

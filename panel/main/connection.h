@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class RavazaControl;
 
@@ -48,8 +49,11 @@ QString infoPictureTag(const RavazaControl& main);
 // window calls it once, when its controls exist.
 void connectConnectionControls(RavazaControl& main);
 
-// Makes the main window's start-up connect through InitComPort. The program
-// calls it once at start, before the main window loads.
-void installConnection();
+// The main window's start-up connect: InitComPort on the main window, unless a
+// test stands in for it (connectStandInForTests; an empty stand-in leaves the
+// real connect in place). Once the program shuts down there is no window and
+// nothing to connect.
+void connectAtStartUp();
+std::function<void()>& connectStandInForTests();
 
 #endif

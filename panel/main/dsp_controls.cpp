@@ -14,7 +14,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
 

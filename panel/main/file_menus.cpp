@@ -3,7 +3,7 @@
 #include "link/unit_status.h"
 #include "main/program_identity.h"
 #include "main/ravaza_control.h"
-#include "main/report_hooks.h"
+#include "main/report_writer.h"
 #include "settings/clamp.h"
 #include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
@@ -65,7 +65,8 @@ void reportToFile(RavazaControl& main, bool append)
             return;
         // The dialog keeps the name for the next report command.
         main.CMDialog1.FileName = *chosen;
-        if (!Reports.BuildSetupReport || !Reports.WriteReportToFile)
+        SetupReportWriter* reports = setupReportWriter();
+        if (reports == nullptr)
             return;
 
         bool written = false;
@@ -73,13 +74,13 @@ void reportToFile(RavazaControl& main, bool append)
             const PointerRestore pointer;
             ui::setBusyPointer(true);
             QString report;
-            if (Reports.BuildSetupReport(report)) {
+            if (reports->BuildSetupReport(report)) {
                 const ui::MessageAnswer spacing = ui::messageBox(
                     QStringLiteral("File Single/Double Space"),
                     QStringLiteral("Do you wish for your report to be single-spaced (Yes) or double-spaced (No)?"),
                     ui::MessageButtons::YesNo, ui::MessageIcon::Warning, 1);
                 const bool doubleSpaced = spacing != ui::MessageAnswer::Yes;
-                written = Reports.WriteReportToFile(report, *chosen, append, doubleSpaced);
+                written = reports->WriteReportToFile(report, *chosen, append, doubleSpaced);
             } else {
                 ui::messageBox(QStringLiteral("Error!"),
                                QStringLiteral("Error generating report.  There may not be enough free memory "
@@ -217,4 +218,18 @@ void connectFileMenus(RavazaControl& main)
     onTriggered(main.HelpContentsCom, main, "HelpContentsCom_Click", [] { HelpContentsCom_Click(); });
     onTriggered(main.FastStartCom, main, "FastStartCom_Click", [] { FastStartCom_Click(); });
     onTriggered(main.AboutCom, main, "AboutCom_Click", [window] { AboutCom_Click(*window); });
+}
+
+namespace {
+SetupReportWriter* registeredReportWriter = nullptr;
+} // namespace
+
+void registerSetupReportWriter(SetupReportWriter* writer)
+{
+    registeredReportWriter = writer;
+}
+
+SetupReportWriter* setupReportWriter()
+{
+    return registeredReportWriter;
 }

@@ -1,8 +1,8 @@
 #include "main/level_meters.h"
 
+#include "link/sif_window.h"
 #include "link/unit_status.h"
 #include "main/ravaza_control.h"
-#include "main/sif_window_hooks.h"
 #include "settings/panel_state.h"
 #include "settings/scales.h"
 
@@ -50,8 +50,8 @@ int16_t segmentEnd(int16_t a)
 
 void sifLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const QColor& color)
 {
-    if (SifWindow.SpectrumDisplayLine)
-        SifWindow.SpectrumDisplayLine(x1, y1, x2, y2, color);
+    if (SifSpectrumWindow* window = sifWindowForDrawing())
+        window->SpectrumDisplayLine(x1, y1, x2, y2, color);
 }
 
 // Erases a trace's segment by drawing what is recorded for it in black: the

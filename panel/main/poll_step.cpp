@@ -1,14 +1,14 @@
 #include "main/poll_step.h"
 
+#include "link/sif_window.h"
 #include "link/polls.h"
 #include "main/level_meters.h"
 #include "main/main_state.h"
 #include "main/ravaza_control.h"
-#include "main/sif_window_hooks.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kDefaultPollInterval = 50;  // ms, the timer's design interval
 
 void countDown(int16_t& counter)
 {
@@ -70,10 +69,10 @@ void pollForSpectralInverse(RavazaControl& main)
     Panel.PollSegment = static_cast<int16_t>((Panel.PollSegment + 5) & 7);
     countDown(Settings.SIFDisplayCountdown);
     ShowLevelReadouts(main);
-    if (SifWindow.DrawSIFSpectrumGrid)
-        SifWindow.DrawSIFSpectrumGrid();
-    if (SifWindow.UpdateSIFLabels)
-        SifWindow.UpdateSIFLabels();
+    if (SifSpectrumWindow* window = sifWindowForDrawing()) {
+        window->DrawSIFSpectrumGrid();
+        window->UpdateSIFLabels();
+    }
     DrawSIFSegment(Panel.PollSegment, Settings.SIFDisplayCountdown);
     RequestSIFData();
 }
@@ -151,8 +150,4 @@ void BargraphTimer_Timer(RavazaControl& main)
 void connectPollStep(RavazaControl& main)
 {
     QObject::connect(main.BargraphTimer, &QTimer::timeout, &main, [&main] { BargraphTimer_Timer(main); });
-    BargraphTimerIntervalHook = [] {
-        const RavazaControl* window = ui::Windows::findAs<RavazaControl>();
-        return window != nullptr ? static_cast<int32_t>(window->BargraphTimer->interval()) : kDefaultPollInterval;
-    };
 }

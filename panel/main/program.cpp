@@ -1,6 +1,6 @@
 // The control panel's entry point: the splash window's load starts everything,
 // and the main window's unload ends the event loop.
-#include "link/update_driver.h"
+#include "displays/window_registration.h"
 #include "main/connection.h"
 #include "main/splash.h"
 #include "main/stop_signals.h"
@@ -12,11 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The main window ends the program itself, after its shut-down steps.
     QApplication::setQuitOnLastWindowClosed(false);
-    registerPanelWindows();
-    // The start-up connects to the unit, and the DSP setup of that connect
-    // sends the whole setup through the update run.
-    installConnection();
-    installUpdateDriver();
+    registerAllWindows();
     // A stop from outside closes the main window as its close box does.
     installStopSignals(stopLikeTheCloseBox);
     ui::Windows::load(VELQStart::kFormName);

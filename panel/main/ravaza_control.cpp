@@ -7,7 +7,6 @@
 #include "core/program_info.h"
 #include "link/unit_status.h"
 #include "main/aux_memory.h"
-#include "main/connect_hook.h"
 #include "main/connection.h"
 #include "main/dsp_controls.h"
 #include "main/file_menus.h"
@@ -633,20 +632,6 @@ void RavazaControl::fitToScreen(const QSize& screenTwips)
 
 void RavazaControl::Form_Load()
 {
-    // The reader of the setup files names the file in this caption, and the
-    // link shows its state in the Settings menu and through the DSP setup.
-    setMainCaptionHook([](const QString& caption) {
-        if (RavazaControl* main = ui::Windows::findAs<RavazaControl>())
-            main->setWindowTitle(caption);
-    });
-    setLinkIndicatorsHook([] {
-        if (RavazaControl* main = ui::Windows::findAs<RavazaControl>()) {
-            main->ConnectCom->setChecked(LinkIndicators.ConnectComChecked);
-            main->DisconnectCom->setChecked(LinkIndicators.DisconnectComChecked);
-        }
-    });
-    ApplyDSPSetupHook = [](int16_t flag) { ApplyDSPSetup(flag); };
-
     // 1.-6.
     prepareWindow();
     // 7. Centred on the screen; a window larger than the screen at 0.
@@ -691,10 +676,7 @@ void RavazaControl::Form_Load()
     loadStep([this] { ComSelect(Settings.LocalPortIndex)->setChecked(true); });
     // 15. Connect; this applies and sends the DSP setup, which rebuilds the
     // window, and starts the poll timer, whether the unit answers or not.
-    loadStep([] {
-        if (InitComPortHook)
-            InitComPortHook();
-    });
+    loadStep([] { connectAtStartUp(); });
     // 16. The unit's front panel may own the input levels.
     loadStep([this] {
         const bool panelOwnsLevels = Settings.PanelLevelControlsEnabled != 0;
@@ -709,6 +691,27 @@ void RavazaControl::Form_Load()
     loadStep([] { ui::Windows::unload("VELQStart"); });
     loadStep([this] { fitToScreen(screenSizeTwips()); });
     loadStep([] { Settings.SettingsLoading = 0; });
+}
+
+void RavazaControl::showMainCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void RavazaControl::linkIndicatorsChanged()
+{
+    ConnectCom->setChecked(LinkIndicators.ConnectComChecked);
+    DisconnectCom->setChecked(LinkIndicators.DisconnectComChecked);
+}
+
+void RavazaControl::unitSampleRateModeChanged()
+{
+    ApplyDSPSetup(0);
+}
+
+int32_t RavazaControl::pollIntervalMilliseconds() const
+{
+    return BargraphTimer->interval();
 }
 
 void RavazaControl::Form_Unload(bool& cancel)

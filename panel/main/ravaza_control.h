@@ -15,6 +15,8 @@
 #define PANEL_MAIN_RAVAZA_CONTROL_H
 
 #include "core/tables.h"
+#include "link/main_window_link.h"
+#include "settings/main_window.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/picture.h"
@@ -54,16 +56,22 @@ struct CommonDialogState {
     QString FileName;
 };
 
-class RavazaControl : public ui::Form {
+class RavazaControl : public ui::Form, public MainCaptionDisplay, public MainWindowLink {
     Q_OBJECT
 public:
-    static constexpr const char* kFormName = "RavazaControl";
+    static constexpr const char* kFormName = kMainWindowName;
 
     RavazaControl();
     ~RavazaControl() override;
 
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+
+    // What the setup-file reader and the processor link tell the main window.
+    void showMainCaption(const QString& caption) override;
+    void linkIndicatorsChanged() override;
+    void unitSampleRateModeChanged() override;
+    int32_t pollIntervalMilliseconds() const override;
     // File > Exit: the same as closing the window, asking nothing.
     void ExitCom_Click();
 

@@ -1,8 +1,12 @@
 #include "main/splash.h"
 
 #include "core/program_info.h"
+#include "main/aux_memory.h"
+#include "main/mem_select.h"
 #include "main/program_identity.h"
 #include "main/ravaza_control.h"
+#include "main/setup_dialogs.h"
+#include "main/type_choosers.h"
 #include "settings/settings.h"
 #include "ui/busy.h"
 #include "ui/dialog_frame.h"
@@ -78,4 +82,11 @@ void registerPanelWindows()
 {
     ui::Windows::ensureRegistered<VELQStart>();
     ui::Windows::ensureRegistered<RavazaControl>();
+    ui::Windows::ensureRegistered<StoSet>();
+    ui::Windows::ensureRegistered<RecSet>();
+    ui::Windows::ensureRegistered<Description>();
+    ui::Windows::ensureRegistered<MemSelect>();
+    ui::Windows::ensureRegistered<AuxCtl>();
+    ui::Windows::ensureRegistered<FilterSelect>();
+    ui::Windows::ensureRegistered<EqSelect>();
 }

@@ -23,7 +23,8 @@ public:
     QLabel* Label1 = nullptr;
 };
 
-// Makes the panel's own windows known to the window registry.
+// Makes the main window's windows (this folder's) known to the window
+// registry; displays/window_registration.h registers every folder's.
 void registerPanelWindows();
 
 #endif

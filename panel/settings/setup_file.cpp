@@ -4,7 +4,9 @@
 #include "core/safe_file.h"
 #include "core/text.h"
 #include "core/program_info.h"
+#include "settings/main_window.h"
 #include "settings/settings.h"
+#include "ui/form.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -402,21 +404,17 @@ QString withProgramLineBreaks(QString text)
     return text;
 }
 
-MainCaptionHook& captionHook()
-{
-    static MainCaptionHook hook;
-    return hook;
-}
-
 void setCaption(const QString& fileName)
 {
-    const MainCaptionHook& hook = captionHook();
-    if (!hook)
+    // Without the main window there is no caption to set; the window reads
+    // the working settings itself as it loads.
+    auto* main = ui::Windows::findInterface<MainCaptionDisplay>(kMainWindowName);
+    if (main == nullptr)
         return;
     QString caption = program::title() + QStringLiteral(" Ravaza Control Panel");
     if (Settings.SettingsLoading == 0)
         caption += QStringLiteral(" - ") + fileName;
-    hook(caption);
+    main->showMainCaption(caption);
 }
 
 } // namespace
@@ -780,9 +778,4 @@ void ReadSetupFile(const QString& path, int16_t applyStartupItems)
     if (outcome.status == setupfile::ReadOutcome::Status::Stopped)
         return;
     setupfile::setCaption(QFileInfo(path).fileName());
-}
-
-MainCaptionHook setMainCaptionHook(MainCaptionHook hook)
-{
-    return std::exchange(setupfile::captionHook(), std::move(hook));
 }

@@ -63,11 +63,6 @@ bool WriteSetupFile(const QString& path, int16_t protect);
 // is checked: the callers run the clamp afterwards.
 void ReadSetupFile(const QString& path, int16_t applyStartupItems);
 
-// The main window shows the file last read in its caption. It installs this
-// hook when it loads; until then (and in tests that do not install one) the
-// reader has no caption to set. Returns the hook that was in place.
-using MainCaptionHook = std::function<void(const QString& caption)>;
-MainCaptionHook setMainCaptionHook(MainCaptionHook hook);
 
 namespace setupfile {
 

@@ -16,12 +16,9 @@ constexpr int kTargetEntries = 4096;
 constexpr int kDesignedTaps = 1024;
 constexpr int16_t kHannWindow = 1;
 
-AdaptationResendHook adaptationResend;
-
 void requestAdaptationResend(int16_t slot)
 {
-    if (adaptationResend)
-        adaptationResend(slot);
+    Synthesis.AdaptationResendDue(slot) = -1;
 }
 
 float& target(int entry)
@@ -236,11 +233,6 @@ void resetStageComputation()
 {
     Device = DeviceValuesModel{};
     Synthesis = SynthesisModel{};
-}
-
-void setAdaptationResendHook(AdaptationResendHook hook)
-{
-    adaptationResend = std::move(hook);
 }
 
 void MarkAllStagesChanged()

@@ -13,7 +13,6 @@
 #include "settings/settings.h"
 
 #include <cstdint>
-#include <functional>
 
 struct SynthesisModel {
     // Per stage 1..4.
@@ -23,6 +22,10 @@ struct SynthesisModel {
     PerEqualizer EqualizerChanged;   // -1: the equalizer's slot must be rebuilt
     int16_t PrevAdaptEnabled = 0;    // AdaptEnabled as the previous run saw it
     IntegerTable<1, 4> PrevStageFreeze;  // per slot: DevStageFreeze as the previous run saw it
+    // Per slot 1..4: -1 when the slot's adaptation command must be sent again
+    // (adaptation switched on or off, or the slot's freeze changed). The update
+    // run, which owns the last-sent copy of that command, takes it and clears it.
+    IntegerTable<1, 4> AdaptationResendDue;
 
     // Work buffer of the FIR design: two columns of 4096, indexed
     // (column, entry) so that column c entry i lies at c * 4096 + i, the
@@ -71,13 +74,5 @@ void BuildFrequencyResponse(int16_t stage, int16_t slot);
 // does not design. A Hi-Res point above 0 dB - the curve editor's "not drawn"
 // marker 9999, or any level it would count as not drawn - is taken as 0 dB.
 bool FillResponseTarget(int16_t stage);
-
-// Seam for the update run, which owns the last-sent copy of each slot's
-// adaptation command: SynthesizeChangedStages calls the hook for a slot 1..4
-// whose adaptation command must be sent again (adaptation switched on or
-// off, or the slot's freeze changed). With no hook installed nothing is
-// forced.
-using AdaptationResendHook = std::function<void(int16_t slot)>;
-void setAdaptationResendHook(AdaptationResendHook hook);
 
 #endif

@@ -166,6 +166,12 @@ void Windows::resetForTests()
     shutdownFlag = false;
 }
 
+void Windows::wrongClass(const Form& form, const char* expected)
+{
+    throw std::logic_error(std::string("the window registered as ") + form.formName() + " is a " +
+                           form.metaObject()->className() + ", not a " + expected);
+}
+
 void Windows::forget(Form* form)
 {
     auto& table = loaded();

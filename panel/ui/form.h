@@ -96,18 +96,22 @@ public:
     }
 
     // The window, loaded as load does (registering T when nothing is); nullptr
-    // while the program shuts down.
+    // while the program shuts down. A window of another class registered under
+    // T's name (a test's stand-in) is never handed out as a T: that throws
+    // std::logic_error.
     template <class T>
     static T* loadAs()
     {
         ensureRegistered<T>();
-        return static_cast<T*>(load(T::kFormName));
+        return checkedCast<T>(load(T::kFormName));
     }
 
+    // The loaded window or nullptr; never creates. Throws std::logic_error for
+    // a window of another class under T's name, as loadAs does.
     template <class T>
     static T* findAs()
     {
-        return static_cast<T*>(find(T::kFormName));
+        return checkedCast<T>(find(T::kFormName));
     }
 
     template <class T>
@@ -117,9 +121,36 @@ public:
             registerWindow(T::kFormName, [] { return new T(); });
     }
 
+    // A window reached through an interface it implements (how a lower layer
+    // reaches a window of a higher one): the window of that name loaded as
+    // load does, or only when loaded (findInterface), and nullptr when there
+    // is none or it does not implement the interface.
+    template <class Interface>
+    static Interface* loadInterface(const std::string& name)
+    {
+        return dynamic_cast<Interface*>(load(name));
+    }
+    template <class Interface>
+    static Interface* findInterface(const std::string& name)
+    {
+        return dynamic_cast<Interface*>(find(name));
+    }
+
 private:
     friend class Form;
     static void forget(Form* form);
+    [[noreturn]] static void wrongClass(const Form& form, const char* expected);
+
+    template <class T>
+    static T* checkedCast(Form* form)
+    {
+        if (form == nullptr)
+            return nullptr;
+        T* window = qobject_cast<T*>(form);
+        if (window == nullptr)
+            wrongClass(*form, T::staticMetaObject.className());
+        return window;
+    }
 };
 
 } // namespace ui

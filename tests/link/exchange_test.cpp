@@ -1,6 +1,7 @@
 // Command exchanges against the simulated unit on a pty, asserting on the
 // exact bytes the unit received; the drain of a poll reply before every kind
 // of exchange.
+#include "../panel_support/interface_stand_ins.h"
 #include "link_fixture.h"
 #include "traffic_log.h"
 
@@ -351,9 +352,11 @@ TEST_F(LinkTest, DisconnectClosesAnOpenLinkAndIsSafeWithoutOne)
     LinkIndicators.IconTimerTag = "1";
     setConnectMenuChecks(true);
     int notified = 0;
-    setLinkIndicatorsHook([&] { ++notified; });
-    DisconnectVELQ();
-    setLinkIndicatorsHook(nullptr);
+    {
+        MainWindowStandIn mainWindow;
+        mainWindow->onLinkIndicators = [&] { ++notified; };
+        DisconnectVELQ();
+    }
     EXPECT_EQ(closeCalls(), 1);
     EXPECT_EQ(settingsRecords().size(), 1u);
     EXPECT_EQ(LinkIndicators.IconTimerTag, "1");

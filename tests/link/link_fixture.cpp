@@ -60,7 +60,6 @@ void LinkTest::SetUp()
     InitSettings();
     Unit = UnitStatusState{};
     LinkIndicators = LinkIndicatorState{};
-    ApplyDSPSetupHook = nullptr;
 
     velq::restoreLibraryForTests();
     real = velq::lib();
@@ -111,7 +110,6 @@ void LinkTest::TearDown()
     DisconnectVELQ();
     fastclock::uninstall();
     unsetenv("COM2");
-    ApplyDSPSetupHook = nullptr;
 }
 
 std::vector<DCB16> LinkTest::settingsRecords()

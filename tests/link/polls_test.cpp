@@ -1,5 +1,6 @@
 // The live-data polls against the simulated unit: what each call sends, when
 // it collects, and what it makes of the reply.
+#include "../panel_support/interface_stand_ins.h"
 #include "link_fixture.h"
 
 #include "link/exchange.h"
@@ -28,15 +29,16 @@ protected:
         resetStageComputation();
         LiveData = LiveDataBuffers{};
         SifLabels = SifLabelState{};
-        SifLabelsChangedHook = nullptr;
-        BargraphTimerIntervalHook = nullptr;
+        mainWindow = std::make_unique<MainWindowStandIn>();
     }
 
     void TearDown() override
     {
-        SifLabelsChangedHook = nullptr;
+        mainWindow.reset();
         LinkTest::TearDown();
     }
+
+    std::unique_ptr<MainWindowStandIn> mainWindow;
 
     // A send, then - once the whole reply is queued - the call that collects it.
     void sendAndCollect(const std::function<void()>& poll, uint16_t replyLength)
@@ -130,7 +132,7 @@ TEST_F(PollTest, EachMemberSendsItsRequest)
         Link.PollReplyPending = 0;
     }
     // The calls waited are the timer's interval into 1 or 10 seconds.
-    BargraphTimerIntervalHook = [] { return 100; };
+    (*mainWindow)->pollInterval = 100;
     startCase();
     RequestBargraphData();
     EXPECT_EQ(Link.PollReplyPending, 10);
@@ -374,7 +376,8 @@ TEST_F(PollTest, SpectrumRequestsAlternateAndTheArrivingTraceChoosesTheBuffer)
 TEST_F(PollTest, SpectralInverseWindowGetsLabelsAndCurvesFromTheYellowTrace)
 {
     int hookCalls = 0;
-    SifLabelsChangedHook = [&] { ++hookCalls; };
+    SifWindowStandIn sif;
+    sif->onLabelsChanged = [&] { ++hookCalls; };
     Bytes frame(1024);
     for (size_t i = 0; i < 1024; ++i)
         frame[i] = static_cast<uint8_t>((i * 37) % 256);
@@ -424,7 +427,7 @@ TEST_F(PollTest, SetupReappliedByTheStatusHead)
     Link.LinkInitialised = -1;
     Settings.BandwidthIndex = 4;
     std::vector<int16_t> pendingSeen;
-    ApplyDSPSetupHook = [&](int16_t) {
+    (*mainWindow)->onSampleRateModeChange = [&] {
         pendingSeen.push_back(Link.PollReplyPending);
         int16_t cmd = 129;
         int32_t value = 0;

@@ -1,5 +1,6 @@
 // The version query, the connect-time status read and the decoding of the
 // status head.
+#include "../panel_support/interface_stand_ins.h"
 #include "link_fixture.h"
 
 #include "fast_clock.h"
@@ -300,8 +301,9 @@ protected:
         resetToProgramStart();
         InitSettings();
         Unit = UnitStatusState{};
-        ApplyDSPSetupHook = [this](int16_t flag) {
-            calls.push_back(flag);
+        mainWindow = std::make_unique<MainWindowStandIn>();
+        (*mainWindow)->onSampleRateModeChange = [this] {
+            calls.push_back(0);
             // What the setup sees when it runs: the meters and the flag are
             // new, the overload and level fields still the old ones.
             seenMeter = Unit.MeterLevels(1);
@@ -310,8 +312,9 @@ protected:
             seenPrev = Unit.UnitFlag200Prev;
         };
     }
-    void TearDown() override { ApplyDSPSetupHook = nullptr; }
+    void TearDown() override { mainWindow.reset(); }
 
+    std::unique_ptr<MainWindowStandIn> mainWindow;
     std::vector<int16_t> calls;
     int16_t seenMeter = 0;
     int32_t seenOverload = 0;

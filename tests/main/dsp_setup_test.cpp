@@ -10,7 +10,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 
 #include <QRadioButton>
@@ -50,7 +50,7 @@ protected:
         registerDisplays();
         mainWindow();
         lowpassStages();
-        UpdateDriver.UpdateProcessor = [](int16_t mode) {
+        updateRunStandInForTests().UpdateProcessor = [](int16_t mode) {
             eventLog().push_back("UpdateProcessor " + std::to_string(mode));
         };
     }
@@ -246,7 +246,7 @@ TEST_F(DspSetupTest, ANewBandwidthWithoutTheFitClearsTheFrequencyCurves)
         Settings.MultiSlotFrequency(2, 16) = 1000;
         Settings.MultiSlotWidth(3, 1) = 5;
         Settings.BandwidthIndex = c.bandwidth;
-        UpdateDriver.SentBandwidthIndex = [&c] { return c.sentBandwidth; };
+        updateRunStandInForTests().SentBandwidthIndex = [&c] { return c.sentBandwidth; };
         eventLog().clear();
 
         apply(c.checkFit);
@@ -275,7 +275,7 @@ TEST_F(DspSetupTest, ClampsThenSendsThenRelabelsThenRebuilds)
     mainWindow().BWButton.onClick = [](int) {
         eventLog().push_back(std::string("BWButton click, armed ") + (DspSetup.DspButtonsArmed ? "yes" : "no"));
     };
-    UpdateDriver.UpdateProcessor = [](int16_t mode) {
+    updateRunStandInForTests().UpdateProcessor = [](int16_t mode) {
         eventLog().push_back("UpdateProcessor " + std::to_string(mode));
         // The settings are already cut to the new limits, the link is held
         // busy and the pointer shows the hourglass.
@@ -306,7 +306,7 @@ TEST_F(DspSetupTest, ClampsThenSendsThenRelabelsThenRebuilds)
 
 TEST_F(DspSetupTest, WithoutAnUpdateDriverThePointerComesBack)
 {
-    UpdateDriver = UpdateDriverHooks{};
+    updateRunStandInForTests() = {};
     apply(1);
     EXPECT_FALSE(ui::busyPointer());
 }

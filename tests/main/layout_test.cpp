@@ -3,7 +3,7 @@
 #include "panel_fixture.h"
 
 #include "core/program_info.h"
-#include "main/connect_hook.h"
+#include "main/connection.h"
 #include "main/program_identity.h"
 #include "main/splash.h"
 #include "main/type_tables.h"

@@ -2,13 +2,13 @@
 
 #include "core/library.h"
 #include "link/unit_status.h"
-#include "main/connect_hook.h"
+#include "main/connection.h"
 #include "main/splash.h"
 #include "panel_state.h"
 #include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 
 #include <QRadioButton>
@@ -63,10 +63,9 @@ void PanelTest::TearDown()
     for (const std::string& name : standIns)
         ui::Windows::unregisterWindow(name);
     standIns.clear();
-    UpdateDriver = UpdateDriverHooks{};
-    InitComPortHook = nullptr;
+    updateRunStandInForTests() = {};
+    connectStandInForTests() = [] {};
     connectStandIn = nullptr;
-    ApplyDSPSetupHook = nullptr;
     ui::setBusyPointer(false);
     velq::restoreLibraryForTests();
 }
@@ -77,7 +76,7 @@ void PanelTest::useRealMainWindow()
 {
     ui::Windows::registerWindow(RavazaControl::kFormName, [] {
         auto* window = new RavazaControl;
-        InitComPortHook = connectStandIn;
+        connectStandInForTests() = connectStandIn;
         return window;
     });
 }

@@ -7,7 +7,7 @@
 
 #include "core/library.h"
 #include "core/program_info.h"
-#include "main/connect_hook.h"
+#include "main/connection.h"
 #include "main/connection.h"
 #include "main/program_identity.h"
 #include "main/splash.h"
@@ -17,7 +17,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -162,7 +162,7 @@ TEST_F(StartupTest, TheConnectsDspSetupRebuildsTheWindowFromTheSettingsRead)
         ApplyDSPSetup(fit);
     };
     std::vector<int16_t> runs;
-    UpdateDriver.UpdateProcessor = [&runs](int16_t mode) { runs.push_back(mode); };
+    updateRunStandInForTests().UpdateProcessor = [&runs](int16_t mode) { runs.push_back(mode); };
     RavazaControl& w = start();
     EXPECT_EQ(runs, std::vector<int16_t>{2});
     // Two mono stages at 8 kHz from the factory file.
@@ -248,7 +248,7 @@ TEST_P(ShutdownTest, ClosesThePortThenWritesTheWorkingSettingsForTheNextStart)
 TEST_P(ShutdownTest, NothingAfterTheShutDownBringsTheMainWindowBack)
 {
     int updateRuns = 0;
-    UpdateDriver.UpdateProcessor = [&updateRuns](int16_t) { ++updateRuns; };
+    updateRunStandInForTests().UpdateProcessor = [&updateRuns](int16_t) { ++updateRuns; };
     RavazaControl& w = start();
     ASSERT_EQ(connects, 1);
     const int runsAtStart = updateRuns;
@@ -257,8 +257,8 @@ TEST_P(ShutdownTest, NothingAfterTheShutDownBringsTheMainWindowBack)
 
     // The connection hook as the program installs it, a DSP setup and a
     // relabelling, as a late event would run them.
-    installConnection();
-    InitComPortHook();
+    connectStandInForTests() = nullptr;
+    connectAtStartUp();
     ApplyDSPSetup(1);
     LabelChannelControls();
     EXPECT_EQ(ui::Windows::loadAs<RavazaControl>(), nullptr);

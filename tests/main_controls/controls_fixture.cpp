@@ -7,7 +7,7 @@
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 
 #include <QRadioButton>
 
@@ -77,10 +77,10 @@ void ControlsTest::SetUp()
         }
     });
     sentBandwidth = 0;
-    UpdateDriver.UpdateProcessor = [](int16_t mode) {
+    updateRunStandInForTests().UpdateProcessor = [](int16_t mode) {
         eventLog().push_back("UpdateProcessor " + std::to_string(mode));
     };
-    UpdateDriver.SentBandwidthIndex = [] { return sentBandwidth; };
+    updateRunStandInForTests().SentBandwidthIndex = [] { return sentBandwidth; };
 
     // Mono, 8 kHz, three lowpass stages: a setup every handler can change.
     Settings.BandwidthIndex = 3;

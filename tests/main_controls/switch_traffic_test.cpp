@@ -14,7 +14,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 
 #include <QCoreApplication>
@@ -47,15 +47,14 @@ protected:
         DspSetup = DspSetupState{};
         Panel = PanelState{};
         EqualizerViewActive = 0;
-        installUpdateDriver();
+        updateRunStandInForTests() = {};
         ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
         main = &ui::Windows::get<RavazaControl>();
     }
 
     void TearDown() override
     {
-        UpdateDriver = UpdateDriverHooks{};
-        setAdaptationResendHook({});
+        updateRunStandInForTests() = {};
         ui::setBusyPointer(false);
         ui::Windows::resetForTests();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

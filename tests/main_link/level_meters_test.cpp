@@ -3,7 +3,9 @@
 
 #include "link/unit_status.h"
 #include "main/level_meters.h"
-#include "main/sif_window_hooks.h"
+#include "../panel_support/interface_stand_ins.h"
+
+#include <memory>
 #include "settings/panel_state.h"
 #include "settings/scales.h"
 #include "settings/settings.h"
@@ -144,7 +146,8 @@ protected:
     void SetUp() override
     {
         LevelMeterTest::SetUp();
-        SifWindow.SpectrumDisplayLine = [this](int16_t x1, int16_t y1, int16_t x2, int16_t y2, const QColor& c) {
+        sif = std::make_unique<SifWindowStandIn>();
+        (*sif)->onLine = [this](int16_t x1, int16_t y1, int16_t x2, int16_t y2, const QColor& c) {
             lines.push_back({x1, y1, x2, y2, c});
         };
         for (int i = 0; i <= 512; ++i) {
@@ -162,6 +165,7 @@ protected:
         return picked;
     }
 
+    std::unique_ptr<SifWindowStandIn> sif;
     std::vector<Line> lines;
     const QColor black{0, 0, 0};
     const QColor yellow{255, 255, 0};

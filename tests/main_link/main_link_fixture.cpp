@@ -8,11 +8,10 @@
 #include "main/level_meters.h"
 #include "main/main_state.h"
 #include "main/poll_step.h"
-#include "main/sif_window_hooks.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/stage_parameters.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/form.h"
 
 #include <QCoreApplication>
@@ -28,17 +27,9 @@ namespace {
 
 // Only the window's own first steps: the tests run start-up's procedures one
 // by one.
-// The link's check marks reach the menu as the window's own load arranges.
 class PreparedMainWindow : public RavazaControl {
 public:
-    void Form_Load() override
-    {
-        setLinkIndicatorsHook([this] {
-            ConnectCom->setChecked(LinkIndicators.ConnectComChecked);
-            DisconnectCom->setChecked(LinkIndicators.DisconnectComChecked);
-        });
-        prepareWindow();
-    }
+    void Form_Load() override { prepareWindow(); }
 };
 
 std::atomic<int> writes{0};
@@ -75,8 +66,7 @@ void MainWindowTest::prepareLinkAndUnit()
     DspSetup = DspSetupState{};
     EqualizerViewActive = 0;
     SifTraces = SifTraceRecord{};
-    SifWindow = SifWindowHooks{};
-    installUpdateDriver();
+    updateRunStandInForTests() = {};
 
     unit.setLiveDataReplies(true);
     closesAtStart = closeCalls();
@@ -91,11 +81,9 @@ void MainWindowTest::prepareLinkAndUnit()
 
 void MainWindowTest::TearDown()
 {
-    setLinkIndicatorsHook(nullptr);
     ui::Windows::resetForTests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    UpdateDriver = UpdateDriverHooks{};
-    SifWindow = SifWindowHooks{};
+    updateRunStandInForTests() = {};
     LinkTest::TearDown();
 }
 

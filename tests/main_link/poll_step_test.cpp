@@ -10,11 +10,11 @@
 #include "main/level_meters.h"
 #include "main/main_state.h"
 #include "main/poll_step.h"
-#include "main/sif_window_hooks.h"
+#include "../panel_support/interface_stand_ins.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 
 #include <QLabel>
@@ -84,7 +84,7 @@ TEST_P(CountdownSequence, ServesTheCountdownBeforeAnyLiveData)
     openLink();
     int updates = 0;
     // The update run leaves the countdown at 0.
-    UpdateDriver.UpdateProcessor = [&updates](int16_t mode) {
+    updateRunStandInForTests().UpdateProcessor = [&updates](int16_t mode) {
         EXPECT_EQ(mode, 0);
         ++updates;
         Panel.SettingsSendCountdown = 0;
@@ -189,13 +189,14 @@ TEST_F(PollStepTest, SpectrumAnalyzerAlternatesWithTheEqualizerLevels)
 
 TEST_F(PollStepTest, SpectralInverseWindowGetsOneSegmentPerTickInItsOrder)
 {
+    SifWindowStandIn sif;
     Panel.DisplayMode = 3;
     Settings.SIFDisplayCountdown = 0;
     std::vector<std::string> calls;
     std::vector<int> segments;
-    SifWindow.DrawSIFSpectrumGrid = [&calls] { calls.push_back("grid"); };
-    SifWindow.UpdateSIFLabels = [&calls] { calls.push_back("labels"); };
-    SifWindow.SpectrumDisplayLine = [&](int16_t x1, int16_t, int16_t, int16_t, const QColor&) {
+    sif->onGrid = [&calls] { calls.push_back("grid"); };
+    sif->onLabels = [&calls] { calls.push_back("labels"); };
+    sif->onLine = [&](int16_t x1, int16_t, int16_t, int16_t, const QColor&) {
         if (calls.back() == "labels") {
             calls.push_back("lines");
             // The first line of a segment starts at its first point.
@@ -213,12 +214,13 @@ TEST_F(PollStepTest, SpectralInverseWindowGetsOneSegmentPerTickInItsOrder)
 
 TEST_F(PollStepTest, SpectralInverseTracesAppearOnceTheCountdownHasRunDown)
 {
+    SifWindowStandIn sif;
     openLink();
     Panel.DisplayMode = 3;
     Settings.SIFDisplayCountdown = 16;
     int firstColouredTick = 0;
     int tickNumber = 0;
-    SifWindow.SpectrumDisplayLine = [&](int16_t, int16_t, int16_t, int16_t, const QColor& colour) {
+    sif->onLine = [&](int16_t, int16_t, int16_t, int16_t, const QColor& colour) {
         if (colour != QColor(0, 0, 0) && firstColouredTick == 0)
             firstColouredTick = tickNumber;
     };
@@ -255,8 +257,9 @@ TEST_F(PollStepTest, PollsWaitForAsManyCallsAsTheTimersIntervalAllows)
 
 TEST_F(PollStepTest, ErrorInTheStepIsTrappedAndTheTimerRunsOn)
 {
+    SifWindowStandIn sif;
     Panel.DisplayMode = 3;
-    SifWindow.DrawSIFSpectrumGrid = [] { throw std::runtime_error("grid"); };
+    sif->onGrid = [] { throw std::runtime_error("grid"); };
     script.answer(ui::MessageAnswer::No);
     tick();
     ASSERT_EQ(script.messageBoxes().size(), 1u);

@@ -8,7 +8,7 @@
 #include "link/device_shadow.h"
 #include "link/link_indicators.h"
 #include "link/update_driver.h"
-#include "main/connect_hook.h"
+#include "main/connection.h"
 #include "main/connection.h"
 #include "main/level_meters.h"
 #include "main/main_state.h"
@@ -17,7 +17,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/form.h"
 
 #include <QCoreApplication>
@@ -69,12 +69,12 @@ protected:
         // The factory settings use the first port.
         setenv("COM1", unit.devicePath().c_str(), 1);
         ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new RavazaControl; });
-        installConnection();
+        connectStandInForTests() = nullptr;
     }
 
     void TearDown() override
     {
-        InitComPortHook = nullptr;
+        connectStandInForTests() = [] {};
         MainWindowTest::TearDown();
         QDir::setCurrent(previousFolder);
         unsetenv("COM1");

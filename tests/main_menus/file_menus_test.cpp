@@ -6,10 +6,10 @@
 #include "link/unit_status.h"
 #include "main/file_menus.h"
 #include "main/program_identity.h"
-#include "main/report_hooks.h"
+#include "main/report_writer.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 
 #include <QAbstractButton>
@@ -68,7 +68,7 @@ protected:
 
     void spyOnUpdateRuns()
     {
-        UpdateDriver.UpdateProcessor = [this](int16_t mode) {
+        updateRunStandInForTests().UpdateProcessor = [this](int16_t mode) {
             updateRuns.emplace_back(mode, Settings.SettingsLoading);
             ui::setBusyPointer(false);
         };
@@ -94,8 +94,6 @@ TEST_F(NewSetupTest, YesReadsTheFactoryFileMakesItLegalAndResendsWithTheFit)
 {
     writeFactoryFile();
     spyOnUpdateRuns();
-    QString caption;
-    setMainCaptionHook([&](const QString& c) { caption = c; });
     script.answer(ui::MessageAnswer::Yes);
     mainWindow().NewCom->trigger();
 
@@ -109,7 +107,7 @@ TEST_F(NewSetupTest, YesReadsTheFactoryFileMakesItLegalAndResendsWithTheFit)
     EXPECT_EQ(Settings.TraceSelect, 2);
     // The description stays the operator's, and the caption names no file.
     EXPECT_EQ(Settings.SetupDescriptionText, QStringLiteral("my own setup"));
-    EXPECT_EQ(caption, program::title() + QStringLiteral(" Ravaza Control Panel"));
+    EXPECT_EQ(mainWindow().windowTitle(), program::title() + QStringLiteral(" Ravaza Control Panel"));
     // The DSP setup with the fit resends everything once, while still loading.
     ASSERT_EQ(updateRuns.size(), 1u);
     EXPECT_EQ(updateRuns[0].first, 2);
@@ -134,19 +132,38 @@ protected:
     int builds = 0;
     bool hourglassWhileBuilding = false;
 
+    // The report module as the menu reaches it.
+    struct ReportWriter : SetupReportWriter {
+        std::function<bool(QString&)> build;
+        std::function<bool(const QString&, const QString&, bool, bool)> write;
+        bool BuildSetupReport(QString& report) override { return build(report); }
+        bool WriteReportToFile(const QString& report, const QString& path, bool append, bool doubleSpaced) override
+        {
+            return write(report, path, append, doubleSpaced);
+        }
+    };
+    ReportWriter reportWriter;
+
+    void TearDown() override
+    {
+        registerSetupReportWriter(nullptr);
+        MenusTest::TearDown();
+    }
+
     void installReport(bool builds_ = true, bool writes_ = true)
     {
-        Reports.BuildSetupReport = [this, builds_](QString& report) {
+        reportWriter.build = [this, builds_](QString& report) {
             ++builds;
             hourglassWhileBuilding = ui::busyPointer();
             report += QStringLiteral("XEB report\r");
             return builds_;
         };
-        Reports.WriteReportToFile = [this, writes_](const QString& report, const QString& path, bool append,
-                                                    bool doubleSpaced) {
+        reportWriter.write = [this, writes_](const QString& report, const QString& path, bool append,
+                                             bool doubleSpaced) {
             writes.push_back({report, path, append, doubleSpaced, ui::busyPointer()});
             return writes_;
         };
+        registerSetupReportWriter(&reportWriter);
     }
 
     QString existingFile()
@@ -322,9 +339,9 @@ TEST_F(ReportFileTest, AnErrorEndsTheCommandSilentlyAndGivesThePointerBack)
         script.clear();
         installReport();
         if (inBuilder)
-            Reports.BuildSetupReport = [](QString&) -> bool { throw std::runtime_error("out of memory"); };
+            reportWriter.build = [](QString&) -> bool { throw std::runtime_error("out of memory"); };
         else
-            Reports.WriteReportToFile = [](const QString&, const QString&, bool, bool) -> bool {
+            reportWriter.write = [](const QString&, const QString&, bool, bool) -> bool {
                 throw std::runtime_error("device gone");
             };
         script.chooseFile(path).answer(ui::MessageAnswer::Yes);

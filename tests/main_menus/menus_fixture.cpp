@@ -1,10 +1,10 @@
 #include "menus_fixture.h"
 
-#include "main/report_hooks.h"
+#include "main/report_writer.h"
 #include "panel_state.h"
 #include "link/display_windows.h"
 #include "settings/setup_file.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 
 std::vector<std::string>& standInLog()
@@ -57,9 +57,8 @@ void cleanUpWindows()
     for (const std::string& name : standIns)
         ui::Windows::unregisterWindow(name);
     standIns.clear();
-    setMainCaptionHook(nullptr);
-    UpdateDriver = UpdateDriverHooks{};
-    Reports = ReportHooks{};
+    updateRunStandInForTests() = {};
+    registerSetupReportWriter(nullptr);
     ui::setBusyPointer(false);
 }
 

@@ -4,9 +4,10 @@
 #include "link/link_indicators.h"
 #include "link/unit_status.h"
 #include "main/aux_memory.h"
-#include "main/connect_hook.h"
+#include "main/connection.h"
 #include "main/main_state.h"
-#include "main/report_hooks.h"
+#include "displays/window_registration.h"
+#include "main/report_writer.h"
 #include "main/apply_dsp_setup.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
@@ -14,7 +15,7 @@
 #include "settings/setup_file.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 #include "ui/form.h"
 
@@ -32,13 +33,12 @@ void resetPanelState()
     EqualizerViewActive = 0;
     resetStageComputation();
     InitSettings();
-    UpdateDriver = UpdateDriverHooks{};
-    InitComPortHook = nullptr;
-    ApplyDSPSetupHook = nullptr;
-    setMainCaptionHook(nullptr);
-    Reports = ReportHooks{};
+    updateRunStandInForTests() = {};
+    connectStandInForTests() = [] {};
+    registerSetupReportWriter(nullptr);
     StandAlone = StandAloneState{};
     ui::setBusyPointer(false);
+    registerAllWindows();
 }
 
 void forgetWindows()

@@ -502,12 +502,9 @@ TEST_F(SetupDialogs, OpenMakesWhatItReadLegalAndNamesTheFileInTheMainCaption)
     InitSettings();
     S.SetupFileName = path("wild.zrd");
     main.setWindowTitle(QStringLiteral("before"));
-    // The caption as the main window's own start-up has the reader set it.
-    const MainCaptionHook previous = setMainCaptionHook(
-        [](const QString& caption) { ui::Windows::get<RavazaControl>().setWindowTitle(caption); });
+    // The reader sets the main window's caption.
     ui::setModalRunner([](ui::Form& form) { ui::press(*dynamic_cast<RecSet&>(form).OKButton); });
     main.RecallCom->trigger();
-    setMainCaptionHook(previous);
     EXPECT_FALSE(ui::Windows::isLoaded(RecSet::kFormName));
     EXPECT_EQ(S.TraceSelect, 2);
     EXPECT_EQ(S.StageFilterType(2), 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "test_files.h"
+#include "../panel_support/interface_stand_ins.h"
 #include "core/program_info.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
@@ -112,17 +113,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         resetToProgramStart();
         InitSettings();
-        previousHook = setMainCaptionHook([this](const QString& caption) { captions.push_back(caption); });
+        mainWindow->onCaption = [this](const QString& caption) { captions.push_back(caption); };
     }
     void TearDown() override
     {
-        setMainCaptionHook(previousHook);
         resetToProgramStart();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    MainCaptionHook previousHook;
+    MainWindowStandIn mainWindow;
     std::vector<QString> captions;
 };
 

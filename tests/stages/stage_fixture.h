@@ -22,7 +22,6 @@ protected:
 
     void TearDown() override
     {
-        setAdaptationResendHook({});
         resetStageComputation();
         resetToProgramStart();
     }

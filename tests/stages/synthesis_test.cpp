@@ -541,8 +541,17 @@ TEST_F(StageTest, LinkedEqualizerCopyTakesEverythingButTheDynamics)
 
 TEST_F(StageTest, AdaptationCommandsAreResentWhenAdaptationOrAFreezeChanges)
 {
-    std::vector<int> resent;
-    setAdaptationResendHook([&](int16_t slot) { resent.push_back(slot); });
+    // The slots whose adaptation command is due again, taken as the update
+    // run takes them.
+    const auto takeResent = [] {
+        std::vector<int> resent;
+        for (int16_t slot = 1; slot <= 4; ++slot) {
+            if (Synthesis.AdaptationResendDue(slot) != 0)
+                resent.push_back(slot);
+            Synthesis.AdaptationResendDue(slot) = 0;
+        }
+        return resent;
+    };
     auto& S = Settings;
     for (int stage = 1; stage <= 4; ++stage) {
         S.StageFilterType(stage) = 1;
@@ -551,23 +560,22 @@ TEST_F(StageTest, AdaptationCommandsAreResentWhenAdaptationOrAFreezeChanges)
     // first pass: adaptation on (was 0), and every slot's freeze seen anew
     MarkAllStagesChanged();
     SynthesizeChangedStages();
-    EXPECT_EQ(resent, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4}));
+    // (adaptation and freeze both ask for every slot: one resend each)
+    EXPECT_EQ(takeResent(), (std::vector<int>{1, 2, 3, 4}));
 
-    resent.clear();
     MarkAllStagesChanged();
     SynthesizeChangedStages();
-    EXPECT_TRUE(resent.empty());
+    EXPECT_TRUE(takeResent().empty());
 
     S.StageFreeze(3) = 0;
     MarkAllStagesChanged();
     SynthesizeChangedStages();
-    EXPECT_EQ(resent, (std::vector<int>{3}));
+    EXPECT_EQ(takeResent(), (std::vector<int>{3}));
     EXPECT_EQ(Synthesis.PrevStageFreeze(3), 0);
 
-    resent.clear();
     S.AdaptEnabled = 0;
     SynthesizeChangedStages();
-    EXPECT_EQ(resent, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(takeResent(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Synthesis.PrevAdaptEnabled, 0);
 }
 

@@ -17,6 +17,7 @@ namespace {
 std::vector<std::string> events;
 
 class Probe : public ui::Form {
+    Q_OBJECT
 public:
     static constexpr const char* kFormName = "Probe";
     Probe() : ui::Form(kFormName) {}
@@ -136,3 +137,62 @@ TEST_F(FormTest, TestsScriptTheModalRun)
 }
 
 } // namespace
+
+namespace {
+
+// A window of another class under Probe's name, as a test's stand-in would be.
+class NotAProbe : public ui::Form {
+    Q_OBJECT
+public:
+    NotAProbe() : ui::Form(Probe::kFormName) {}
+};
+
+// What a window implements for a lower layer to reach it.
+class Greeting {
+public:
+    virtual ~Greeting() = default;
+    virtual std::string greet() = 0;
+};
+
+class GreetingWindow : public ui::Form, public Greeting {
+    Q_OBJECT
+public:
+    GreetingWindow() : ui::Form("GreetingWindow") {}
+    std::string greet() override { return "hello"; }
+};
+
+} // namespace
+
+TEST_F(FormTest, RegistryNeverHandsOutAWindowOfAnotherClass)
+{
+    ui::Windows::registerWindow(Probe::kFormName, [] { return new NotAProbe; });
+    // Loaded by name it is there; as a Probe it is refused, loaded or not.
+    EXPECT_THROW(ui::Windows::loadAs<Probe>(), std::logic_error);
+    EXPECT_NE(ui::Windows::find(Probe::kFormName), nullptr);
+    EXPECT_THROW(ui::Windows::findAs<Probe>(), std::logic_error);
+    EXPECT_THROW(ui::Windows::get<Probe>(), std::logic_error);
+    ui::Windows::unload(Probe::kFormName);
+    ui::Windows::unregisterWindow(Probe::kFormName);
+
+    // Its own class is handed out.
+    EXPECT_NE(ui::Windows::loadAs<Probe>(), nullptr);
+}
+
+TEST_F(FormTest, InterfaceLookupFindsOnlyAWindowThatImplementsIt)
+{
+    ui::Windows::registerWindow("GreetingWindow", [] { return new GreetingWindow; });
+    // Not loaded: find gives nothing, load loads it.
+    EXPECT_EQ(ui::Windows::findInterface<Greeting>("GreetingWindow"), nullptr);
+    Greeting* greeting = ui::Windows::loadInterface<Greeting>("GreetingWindow");
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(greeting->greet(), "hello");
+    EXPECT_EQ(ui::Windows::findInterface<Greeting>("GreetingWindow"), greeting);
+    // A window that does not implement it, and a name nobody registered.
+    ui::Windows::registerWindow(Probe::kFormName, [] { return new Probe; });
+    EXPECT_EQ(ui::Windows::loadInterface<Greeting>(Probe::kFormName), nullptr);
+    EXPECT_EQ(ui::Windows::loadInterface<Greeting>("NoSuchWindow"), nullptr);
+    ui::Windows::unregisterWindow("GreetingWindow");
+    ui::Windows::unregisterWindow(Probe::kFormName);
+}
+
+#include "form_test.moc"

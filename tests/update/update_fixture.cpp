@@ -9,7 +9,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 #include "ui/form.h"
 
@@ -23,14 +23,13 @@ void UpdateTest::SetUp()
     UpdateRun = UpdateRunState{};
     DspSetup = DspSetupState{};
     Panel = PanelState{};
-    installUpdateDriver();
+    updateRunStandInForTests() = {};
     useStandardSetup();
 }
 
 void UpdateTest::TearDown()
 {
-    UpdateDriver = UpdateDriverHooks{};
-    setAdaptationResendHook({});
+    updateRunStandInForTests() = {};
     ui::setBusyPointer(false);
     ui::Windows::resetForTests();
     LinkTest::TearDown();

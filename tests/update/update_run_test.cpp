@@ -14,7 +14,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
-#include "settings/update_hook.h"
+#include "link/update_driver.h"
 #include "ui/busy.h"
 #include "ui/controls.h"
 #include "ui/form.h"

@@ -1,0 +1,8 @@
+#include "displays/window_registration.h"
+
+#include "main/splash.h"
+
+void registerAllWindows()
+{
+    registerPanelWindows();
+}
