@@ -137,7 +137,7 @@ void ClampSetupSettings()
         clampTo(S.OneChThreshold(s), -50, -1);
         clampTo(S.TwoChAdaptCondition(s), 0, 6);
         clampTo(S.TwoChThreshold(s), -50, -1);
-        // Beyond the Part: the reference picks one of the 2-CH window's four
+        // the reference picks one of the 2-CH window's four
         // reference options.
         resetOutside(S.TwoChReference(s), 0, 3, 0);
     }
@@ -179,7 +179,7 @@ void ClampSetupSettings()
         for (int b = 0; b <= 19; ++b)
             resetOutside(S.TwentyBandGain(s, b), 0, 40, 0);
     }
-    // Beyond the Part: the headphone sources are positions in the headphone
+    // the headphone sources are positions in the headphone
     // dialog's source lists; a code no list holds goes back to its factory
     // default.
     resetOutside(S.HeadphoneLeftSource, kFirstHeadphoneSource, kLastHeadphoneSource, 0);
