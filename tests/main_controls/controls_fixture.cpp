@@ -6,6 +6,7 @@
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 #include "settings/update_hook.h"
 
 #include <QRadioButton>
@@ -85,7 +86,7 @@ void ControlsTest::SetUp()
     Settings.BandwidthIndex = 3;
     Settings.DspStageCount = 3;
     for (int s = 1; s <= 4; ++s)
-        Settings.StageFilterType(s) = 2;
+        Settings.StageFilterType(s) = typeCode(FilterType::Lowpass);
     sentBandwidth = 3;
     mainWindow().show();
     const int16_t fit = 1;
