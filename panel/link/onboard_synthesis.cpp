@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -96,8 +97,11 @@ void SynthesizeOnboard(int16_t& slot)
 void UpdateChannelEqualizer(int16_t& equalizer, int16_t& equalizerType)
 {
     int16_t slot = static_cast<int16_t>(equalizer + 8);
-    switch (equalizerType) {
-    case 1: {
+    // A code no type has is built as the 20-band graphic.
+    const EqualizerTypeRow& type =
+        equalizerTypeRow(equalizerTypeOf(equalizerType).value_or(EqualizerType::TwentyBandGraphic));
+    if (type.pcDesigned) {
+        // The spectral graphic's curve.
         for (int i = 0; i <= 114; ++i)
             Synthesis.SynthesisBuffer(0, i) = pointGain(Settings.SpectralGraphicCurve(equalizer, i));
         for (int i = 115; i <= 128; ++i)
@@ -109,19 +113,8 @@ void UpdateChannelEqualizer(int16_t& equalizer, int16_t& equalizerType)
             Synthesis.CoefficientTable(slot, i) = Synthesis.SynthesisBuffer(0, i);
         int16_t taps = 256;
         DonwloadCoeff(slot, taps);
-        break;
+        return;
     }
-    case 2:
-        Device.DevSlotType(slot) = slottype::kTriParametric;
-        SynthesizeOnboard(slot);
-        break;
-    case 3:
-        Device.DevSlotType(slot) = slottype::kCompressorExpander;
-        SynthesizeOnboard(slot);
-        break;
-    default:
-        Device.DevSlotType(slot) = slottype::kTwentyBandGraphic;
-        SynthesizeOnboard(slot);
-        break;
-    }
+    Device.DevSlotType(slot) = type.onBoardCode;
+    SynthesizeOnboard(slot);
 }

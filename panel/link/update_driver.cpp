@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -47,11 +48,15 @@ bool takeIfChanged(const T& current, T& copy)
     return true;
 }
 
-// How the unit builds an equalizer's slot: parametric (2) and
-// compressor/expander (3) by their type, every other type as a graphic (1).
+// How the unit builds an equalizer's slot: parametric (2), compressor/expander
+// (3), every other type as a graphic (1).
 int16_t equalizerSlotMode(int16_t equalizerType)
 {
-    return equalizerType == 2 || equalizerType == 3 ? equalizerType : int16_t{1};
+    if (equalizerType == typeCode(EqualizerType::DualParametric))
+        return 2;
+    if (equalizerType == typeCode(EqualizerType::CompressorExpander))
+        return 3;
+    return 1;
 }
 
 void sendPanelFlags()

@@ -6,7 +6,6 @@
 #include "main/ravaza_control.h"
 #include "main/trapped_click.h"
 #include "main/type_choosers.h"
-#include "main/type_tables.h"
 #include "main/channel_labels.h"
 #include "link/display_windows.h"
 #include "main/apply_dsp_setup.h"
@@ -15,6 +14,7 @@
 #include "settings/settings.h"
 #include "settings/synthesis.h"
 #include "link/update_driver.h"
+#include "settings/type_table.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
 
@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int16_t kSpectralInverse = 11;
 constexpr char kDspSettingsDialog[] = "DSPSetup";
 
 enum Configuration : int16_t { Mono = 0, StereoLinked = 1, StereoIndependent = 2 };
@@ -57,23 +56,23 @@ void resetForFilterType(int16_t stage, int16_t filterType)
 {
     SettingsModel& S = Settings;
     switch (filterType) {
-    case 8:  // Multiple Notch: all notches out
+    case typeCode(FilterType::MultipleNotch):  // all notches out
         for (int i = 1; i <= 16; ++i) {
             S.MultiNotchFrequency(stage, i) = 0;
             S.MultiNotchWidth(stage, i) = 0;
         }
         break;
-    case 10:  // Multiple Slot
+    case typeCode(FilterType::MultipleSlot):
         for (int i = 1; i <= 16; ++i) {
             S.MultiSlotFrequency(stage, i) = 0;
             S.MultiSlotWidth(stage, i) = 0;
         }
         break;
-    case 11:  // Spectral Inverse
+    case typeCode(FilterType::SpectralInverse):
         for (int p = 0; p <= 512; ++p)
             S.SifShape(stage, p) = 0.0f;
         break;
-    case 12:  // Hi-Res Graphic: flat at 0 dB, every point drawn
+    case typeCode(FilterType::HiResGraphic):  // flat at 0 dB, every point drawn
         for (int p = 0; p <= 512; ++p)
             S.HiResCurve(stage, p) = 0.0f;
         break;
@@ -285,9 +284,10 @@ void ShowFilterControl(int16_t filterType, const QString& captionSuffix)
 {
     // A code without a window opens nothing, and leaves the main window where
     // it is rather than hidden with nothing beside the display.
-    if (filterType < 0 || filterType >= kFilterTypeCount)
+    if (!filterTypeOf(filterType))
         return;
-    openControlWindow(filterWindowName(filterType), true, captionSuffix, filterType != kSpectralInverse);
+    const bool modelessAllowed = filterType != typeCode(FilterType::SpectralInverse);
+    openControlWindow(filterWindowName(filterType), true, captionSuffix, modelessAllowed);
 }
 
 void ShowEqualizerControl(int16_t equalizerType, const QString& captionSuffix)

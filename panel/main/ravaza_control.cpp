@@ -15,7 +15,6 @@
 #include "main/program_identity.h"
 #include "main/setup_file_menu.h"
 #include "main/stage_switches.h"
-#include "main/type_tables.h"
 #include "main/view_menus.h"
 #include "settings/clamp.h"
 #include "main/apply_dsp_setup.h"
@@ -23,6 +22,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
+#include "settings/type_table.h"
 #include "ui/geometry.h"
 #include "ui/form.h"
 
@@ -593,16 +593,12 @@ void RavazaControl::prepareWindow()
     // 3.-5. Type names, into the combos in code order (list index = type code).
     loadStep([this] {
         const QStringList names = filterTypeNameList();
-        for (int i = 0; i < kFilterTypeCount; ++i)
-            FilterTypeNames(i) = names.at(i);
         ViewDisplayCom(3)->setChecked(true);
         for (int stage = 1; stage <= 4; ++stage)
             FilterCombo(stage)->addItems(names);
     });
     loadStep([this] {
         const QStringList names = equalizerTypeNameList();
-        for (int i = 0; i < kEqualizerTypeCount; ++i)
-            EqualizerTypeNames(i) = names.at(i);
         for (int eq = 1; eq <= 2; ++eq)
             EQCombo(eq)->addItems(names);
     });

@@ -3,10 +3,10 @@
 #include "main/ravaza_control.h"
 
 #include "link/link_indicators.h"
-#include "main/type_tables.h"
 #include "link/display_windows.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "settings/type_table.h"
 #include "ui/geometry.h"
 
 #include <QAction>
@@ -20,9 +20,11 @@ QString caption(bool in, const char* inCaption, const char* outCaption)
     return QLatin1String(in ? inCaption : outCaption);
 }
 
+// 2CH Adaptive, or a code no type has, which the window lookup takes as 2CH
+// Adaptive.
 bool isAdaptiveOrUnknown(int16_t filterType)
 {
-    return filterType < 1 || filterType > 16;
+    return filterTypeOf(filterType).value_or(FilterType::TwoChannelAdaptive) == FilterType::TwoChannelAdaptive;
 }
 
 // Loads a control window hidden, so that it reads its stage's settings through
@@ -115,7 +117,7 @@ void RavazaControl::ConfigRavazaControl()
         const int16_t type = S.StageFilterType(stage);
         const char* name = filterWindowName(type);
         if (ui::Form* window = loadHidden(name)) {
-            const bool adaptive = type == kOneChannelAdaptive || isAdaptiveOrUnknown(type);
+            const bool adaptive = type == typeCode(FilterType::OneChannelAdaptive) || isAdaptiveOrUnknown(type);
             if (!adaptive || !window->isVisible())
                 ui::Windows::unload(name);
         }
@@ -123,7 +125,7 @@ void RavazaControl::ConfigRavazaControl()
             StageClear(stage)->setVisible(true);
             FreezeButton(stage)->setVisible(true);
             ui::placeTwips(*FilterOutButton(stage), 120, 840, 1455, 255);
-            S.StageFilterType(stage) = kTwoChannelAdaptive;
+            S.StageFilterType(stage) = typeCode(FilterType::TwoChannelAdaptive);
         }
     }
 
@@ -139,7 +141,7 @@ void RavazaControl::ConfigRavazaControl()
 void RavazaControl::ConfigureFilterStageButtons(const int16_t& stage)
 {
     const int16_t type = Settings.StageFilterType(stage);
-    const bool adaptive = type == kTwoChannelAdaptive || type == kOneChannelAdaptive;
+    const bool adaptive = isAdaptiveCode(type);
     StageClear(stage)->setVisible(adaptive);
     FreezeButton(stage)->setVisible(adaptive);
     // Without the two buttons the In/Out button also covers their row.

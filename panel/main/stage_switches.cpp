@@ -3,10 +3,10 @@
 #include "main/control_windows.h"
 #include "main/ravaza_control.h"
 #include "main/trapped_click.h"
-#include "main/type_tables.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 #include "ui/error_trap.h"
 
 #include <QPushButton>
@@ -98,11 +98,6 @@ std::vector<Switch> bypassedSwitches(RavazaControl& main)
     return switches;
 }
 
-bool isAdaptive(int16_t filterType)
-{
-    return filterType == kTwoChannelAdaptive || filterType == kOneChannelAdaptive;
-}
-
 } // namespace
 
 void FilterOutButton_Click(RavazaControl& main, int16_t stage)
@@ -185,7 +180,7 @@ void StageClear_Click(RavazaControl& main, int16_t stage)
 void FilterClearButton_Click(RavazaControl& main)
 {
     for (int16_t stage = 1; stage <= 4; ++stage) {
-        if (isAdaptive(Settings.StageFilterType(stage)))
+        if (isAdaptiveCode(Settings.StageFilterType(stage)))
             StageClear_Click(main, stage);
     }
 }

@@ -1,6 +1,6 @@
 #include "main/type_choosers.h"
 
-#include "main/type_tables.h"
+#include "settings/type_table.h"
 #include "ui/dialog_frame.h"
 #include "ui/controls.h"
 #include "ui/error_trap.h"
@@ -16,14 +16,6 @@ namespace {
 // Client area and places, in twips.
 constexpr int kClientWidth = 3270;
 constexpr int kClientHeight = 4380;
-
-QStringList namesOf(const core::Table<QString, 0, 31>& table, int count)
-{
-    QStringList names;
-    for (int i = 0; i < count; ++i)
-        names << table(i);
-    return names;
-}
 
 } // namespace
 
@@ -93,7 +85,7 @@ FilterSelect::FilterSelect()
 
 QStringList FilterSelect::entries() const
 {
-    return namesOf(FilterTypeNames, kFilterTypeCount);
+    return filterTypeNameList();
 }
 
 EqSelect::EqSelect()
@@ -104,5 +96,5 @@ EqSelect::EqSelect()
 
 QStringList EqSelect::entries() const
 {
-    return namesOf(EqualizerTypeNames, kEqualizerTypeCount);
+    return equalizerTypeNameList();
 }

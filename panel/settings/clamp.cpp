@@ -1,6 +1,7 @@
 #include "settings/clamp.h"
 
 #include "settings/settings.h"
+#include "settings/type_table.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void ClampSetupSettings()
     maskWith(S.ProcessorIn, 1);
 
     for (int s = 1; s <= 4; ++s) {
-        resetOutside(S.StageFilterType(s), 0, 16, 0);
+        resetOutside(S.StageFilterType(s), 0, kFilterTypeCount - 1, typeCode(FilterType::TwoChannelAdaptive));
         maskWith(S.StageFilterIn(s), 1);
         maskWith(S.TwoChDelayChannel(s), 1);
         // The shape has no lower bound: a deep cut is a legal shape.
@@ -143,8 +144,7 @@ void ClampSetupSettings()
     }
 
     for (int e = 1; e <= 2; ++e) {
-        // 3 is Compressor/Expander.
-        resetOutside(S.EqualizerType(e), 0, 3, 3);
+        resetOutside(S.EqualizerType(e), 0, kEqualizerTypeCount - 1, typeCode(EqualizerType::CompressorExpander));
         maskWith(S.EqualizerIn(e), 1);
         for (int p = 0; p <= 128; ++p)
             clampTo(S.SpectralGraphicCurve(e, p), -60.0f, 0.0f);

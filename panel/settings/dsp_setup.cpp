@@ -4,6 +4,7 @@
 #include "core/program_info.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
+#include "settings/type_table.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
@@ -61,9 +62,9 @@ void setStageBlocks(int stage, int slot, int oversize)
 // Adaptive filter size of a stage, when its type has one.
 std::optional<int16_t> adaptiveSize(int stage, int16_t filterType)
 {
-    if (filterType == 0)
+    if (filterType == typeCode(FilterType::TwoChannelAdaptive))
         return Settings.TwoChFilterSize(stage);
-    if (filterType == 1)
+    if (filterType == typeCode(FilterType::OneChannelAdaptive))
         return Settings.OneChFilterSize(stage);
     return std::nullopt;
 }

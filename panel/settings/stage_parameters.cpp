@@ -2,39 +2,27 @@
 
 #include "core/numbers.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-
-using namespace filtertype;
 
 namespace {
 
-// Slot mode and on-board filter type of each filter type code.
-struct SlotBuild {
-    int16_t mode;
-    int16_t type;
-};
-constexpr std::array<SlotBuild, kCompressorExpander + 1> kSlotBuild{{
-    {0, slottype::kNone},                 // 0 2CH Adaptive
-    {0, slottype::kNone},                 // 1 1CH Adaptive
-    {1, slottype::kLowpass},              // 2 Lowpass
-    {1, slottype::kHighpass},             // 3 Highpass
-    {1, slottype::kBandpass},             // 4 Bandpass
-    {1, slottype::kBandstop},             // 5 Bandstop
-    {1, slottype::kComb},                 // 6 Comb
-    {1, slottype::kNotch},                // 7 Notch
-    {0, slottype::kNone},                 // 8 Multiple Notch
-    {1, slottype::kSlot},                 // 9 Slot
-    {0, slottype::kNone},                 // 10 Multiple Slot
-    {0, slottype::kNone},                 // 11 Spectral Inverse
-    {0, slottype::kNone},                 // 12 Hi-Res Graphic
-    {1, slottype::kTwentyBandGraphic},    // 13 20-Band Graphic
-    {2, slottype::kTriParametric},        // 14 Tri-Parametric
-    {1, slottype::kInverseComb},          // 15 Inverse Comb
-    {3, slottype::kCompressorExpander},   // 16 Compressor/Expander
-}};
+// How the unit builds the slot of a stage of the type (DevSlotMode): 0 from
+// coefficients (adaptive, or taps from the PC), 1 synthesized, 2 parametric,
+// 3 compressor/expander.
+int16_t slotModeOf(FilterType type)
+{
+    switch (type) {
+    case FilterType::TriParametric:
+        return 2;
+    case FilterType::CompressorExpander:
+        return 3;
+    default:
+        return filterTypeRow(type).onBoardCode != slottype::kNone ? 1 : 0;
+    }
+}
 
 int16_t clampInPlace(int16_t& value, int16_t low, int16_t high)
 {
@@ -50,7 +38,7 @@ int16_t signedDepthWord(double dB)
     return core::toInt16(-32768.0 * (1.0 - std::pow(10.0, dB / 20.0)));
 }
 
-void writeOnBoardParameters(int16_t stage, int16_t slot, int16_t type)
+void writeOnBoardParameters(int16_t stage, int16_t slot, FilterType type)
 {
     auto& S = Settings;
     auto& D = Device;
@@ -61,22 +49,22 @@ void writeOnBoardParameters(int16_t stage, int16_t slot, int16_t type)
         D.DevSlotParam4(slot) = p4;
     };
     switch (type) {
-    case kLowpass:
+    case FilterType::Lowpass:
         set(S.LowpassCutoff(stage), 0, S.LowpassSlope(stage), DbToGainWord(S.LowpassAttenuation(stage)));
         break;
-    case kHighpass:
+    case FilterType::Highpass:
         set(S.HighpassCutoff(stage), 0, S.HighpassSlope(stage), DbToGainWord(S.HighpassAttenuation(stage)));
         break;
-    case kBandpass:
+    case FilterType::Bandpass:
         set(S.BandpassLowerCutoff(stage), S.BandpassUpperCutoff(stage), S.BandpassSlope(stage),
             DbToGainWord(S.BandpassAttenuation(stage)));
         break;
-    case kBandstop:
+    case FilterType::Bandstop:
         set(S.BandstopLowerCutoff(stage), S.BandstopUpperCutoff(stage), S.BandstopSlope(stage),
             DbToGainWord(S.BandstopAttenuation(stage)));
         break;
-    case kComb:
-    case kInverseComb: {
+    case FilterType::Comb:
+    case FilterType::InverseComb: {
         // Odd or even harmonics only: the unit's comb runs at half the delay
         // and the sign of the depth word picks which harmonics it keeps.
         const int16_t w = SignedDbToWordOffset6(S.CombDepth(stage));
@@ -84,22 +72,22 @@ void writeOnBoardParameters(int16_t stage, int16_t slot, int16_t type)
         const int16_t harmonics = S.CombHarmonics(stage);
         const bool halfDelay = harmonics == 1 || harmonics == 2;
         const int16_t combSign = harmonics == 1 ? 1 : -1;
-        const int16_t sign = type == kComb ? combSign : static_cast<int16_t>(-combSign);
+        const int16_t sign = type == FilterType::Comb ? combSign : static_cast<int16_t>(-combSign);
         set(halfDelay ? core::toInt16(core::truncatingDivide(delay, 2)) : delay, S.CombLimit(stage), 0,
             core::toInt16(sign * w));
         break;
     }
-    case kNotch:
+    case FilterType::Notch:
         set(S.NotchFrequency(stage), 0, S.NotchWidth(stage), SignedDbToWord(S.NotchDepth(stage)));
         break;
-    case kSlot:
+    case FilterType::Slot:
         set(S.SlotFrequency(stage), 0, S.SlotWidth(stage), DbToGainWord(S.SlotAttenuation(stage)));
         break;
-    case kTwentyBandGraphic:
+    case FilterType::TwentyBandGraphic:
         for (int band = 0; band <= 19; ++band)
             S.GraphicGains(slot, band) = S.TwentyBandGain(stage, band);
         break;
-    case kTriParametric:
+    case FilterType::TriParametric:
         for (int q = 0; q <= 3; ++q) {
             S.DualParCenter(slot, q) = S.TriParCenter(stage, q);
             S.DualParWidth(slot, q) = S.TriParWidth(stage, q);
@@ -108,7 +96,7 @@ void writeOnBoardParameters(int16_t stage, int16_t slot, int16_t type)
         }
         S.DualParInputAtten(slot) = S.TriParInputAtten(stage);
         break;
-    case kCompressorExpander:
+    case FilterType::CompressorExpander:
         S.LceEqCompThreshold(slot) = S.LceCompThreshold(stage);
         S.LceEqLimitThreshold(slot) = S.LceLimitThreshold(stage);
         S.LceEqExpRatio(slot) = S.LceExpRatio(stage);
@@ -123,11 +111,11 @@ void writeOnBoardParameters(int16_t stage, int16_t slot, int16_t type)
 }
 
 // The adaptive values of a 1-CH or 2-CH stage, all but the filter length.
-void writeAdaptiveValues(int16_t stage, int16_t slot, int16_t type)
+void writeAdaptiveValues(int16_t stage, int16_t slot, FilterType type)
 {
     const auto& S = Settings;
     auto& D = Device;
-    const bool oneCh = type == kOneChAdaptive;
+    const bool oneCh = type == FilterType::OneChannelAdaptive;
     D.DevAdaptRate(slot) = oneCh ? S.OneChAdaptRate(stage) : S.TwoChAdaptRate(stage);
     D.DevStageDelay(slot) = oneCh ? S.OneChPredictionSpan(stage) : S.TwoChDelay(stage);
     D.DevAdaptMode(slot) = oneCh ? S.OneChAdaptMode(stage) : S.TwoChAdaptMode(stage);
@@ -140,13 +128,14 @@ void writeAdaptiveValues(int16_t stage, int16_t slot, int16_t type)
 // The unit counts a filter's length in units of u = 4 x (oversize + 1) taps,
 // except for a short adaptive filter, which it takes tap by tap and marks
 // with the block code u - 1.
-void writeFilterLength(int16_t stage, int16_t slot, int16_t type)
+void writeFilterLength(int16_t stage, int16_t slot, FilterType type)
 {
     const auto& S = Settings;
     auto& D = Device;
     const long long unit = 4LL * (D.StageOversize(slot) + 1);
-    if (type == kTwoChAdaptive || type == kOneChAdaptive) {
-        const int16_t size = type == kOneChAdaptive ? S.OneChFilterSize(stage) : S.TwoChFilterSize(stage);
+    if (isAdaptive(type)) {
+        const int16_t size =
+            type == FilterType::OneChannelAdaptive ? S.OneChFilterSize(stage) : S.TwoChFilterSize(stage);
         if (size <= 127) {
             D.DevFilterLength(slot) = core::toInt16(size - 1);
             D.DevAdaptBlockCode(slot) = core::toInt16(unit - 1);
@@ -163,7 +152,7 @@ void writeFilterLength(int16_t stage, int16_t slot, int16_t type)
 
 // The three node codes of the slot's routing word, and the node that carries
 // the stage's result on to the next stage.
-void writeRouting(int16_t stage, int16_t slot, int16_t type, int16_t stereo)
+void writeRouting(int16_t stage, int16_t slot, FilterType type, int16_t stereo)
 {
     auto& S = Settings;
     auto& D = Device;
@@ -179,17 +168,17 @@ void writeRouting(int16_t stage, int16_t slot, int16_t type, int16_t stereo)
         return outputFlag != 0 ? D.StageAltOutNode(slot) : D.StagePrimaryOutNode(slot);
     };
     int16_t result;
-    if (isPcFilterType(type)) {
+    if (filterTypeRow(type).pcDesigned) {
         D.DevStageInputNode(slot) = D.StageNodeId(slot);
         D.DevStageNode(slot) = in;
         D.DevStageRefNode(slot) = in;
         result = D.StageAltOutNode(slot);
-    } else if (type == kOneChAdaptive) {
+    } else if (type == FilterType::OneChannelAdaptive) {
         D.DevStageInputNode(slot) = in;
         D.DevStageNode(slot) = D.StageNodeId(slot);
         D.DevStageRefNode(slot) = in;
         result = chosenOutput(S.OneChOutput(stage));
-    } else if (type == kTwoChAdaptive) {
+    } else if (type == FilterType::TwoChannelAdaptive) {
         // In mono the reference is always the reference input; in stereo the
         // window offers 0 "Right" (node 1) and 1 "Left" (node 0).
         const int16_t ref = (S.ChannelConfiguration == 0 || S.TwoChReference(stage) == 0) ? 1 : 0;
@@ -234,28 +223,16 @@ int16_t SignedDbToWordOffset6(int16_t& dB)
     return core::toInt16(-32768.0 * (1.0 - std::pow(10.0, (dB + 6) / 20.0)));
 }
 
-bool isPcFilterType(int16_t filterType)
-{
-    return filterType == kMultipleNotch || filterType == kMultipleSlot || filterType == kSpectralInverse ||
-           filterType == kHiResGraphic;
-}
-
-bool isOnBoardFilterType(int16_t filterType)
-{
-    return filterType >= kLowpass && filterType <= kCompressorExpander && !isPcFilterType(filterType);
-}
-
 void ComputeStageParameters(int16_t stage, int16_t slot, int16_t filterType, int16_t stereo)
 {
     auto& S = Settings;
     auto& D = Device;
-    const int16_t type =
-        (filterType >= kOneChAdaptive && filterType <= kCompressorExpander) ? filterType : kTwoChAdaptive;
-    const bool adaptive = type == kTwoChAdaptive || type == kOneChAdaptive;
-    const bool pc = isPcFilterType(type);
+    const FilterType type = filterTypeOf(filterType).value_or(FilterType::TwoChannelAdaptive);
+    const bool adaptive = isAdaptive(type);
+    const bool pc = filterTypeRow(type).pcDesigned;
 
-    D.DevSlotMode(slot) = kSlotBuild[static_cast<std::size_t>(type)].mode;
-    D.DevSlotType(slot) = kSlotBuild[static_cast<std::size_t>(type)].type;
+    D.DevSlotMode(slot) = slotModeOf(type);
+    D.DevSlotType(slot) = filterTypeRow(type).onBoardCode;
     D.StageUsesPcSynthesis(slot) = pc && Synthesis.StageBuilt(stage) != 0 ? -1 : 0;
     D.DevStageAdaptive(slot) = adaptive ? 1 : 0;
 
@@ -273,7 +250,7 @@ void ComputeStageParameters(int16_t stage, int16_t slot, int16_t filterType, int
 
     writeRouting(stage, slot, type, stereo);
 
-    D.DevStageSIF(slot) = type == kSpectralInverse ? 1 : 0;
+    D.DevStageSIF(slot) = type == FilterType::SpectralInverse ? 1 : 0;
     // The other adaptive values of a slot that does not adapt stay as they
     // were; the update run then has nothing to resend for them.
     if (!adaptive)

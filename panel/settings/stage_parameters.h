@@ -18,28 +18,6 @@
 
 #include <cstdint>
 
-// Filter type codes of a stage (StageFilterType), in the order of the filter
-// type chooser's list.
-namespace filtertype {
-inline constexpr int16_t kTwoChAdaptive = 0;
-inline constexpr int16_t kOneChAdaptive = 1;
-inline constexpr int16_t kLowpass = 2;
-inline constexpr int16_t kHighpass = 3;
-inline constexpr int16_t kBandpass = 4;
-inline constexpr int16_t kBandstop = 5;
-inline constexpr int16_t kComb = 6;
-inline constexpr int16_t kNotch = 7;
-inline constexpr int16_t kMultipleNotch = 8;
-inline constexpr int16_t kSlot = 9;
-inline constexpr int16_t kMultipleSlot = 10;
-inline constexpr int16_t kSpectralInverse = 11;
-inline constexpr int16_t kHiResGraphic = 12;
-inline constexpr int16_t kTwentyBandGraphic = 13;
-inline constexpr int16_t kTriParametric = 14;
-inline constexpr int16_t kInverseComb = 15;
-inline constexpr int16_t kCompressorExpander = 16;
-} // namespace filtertype
-
 // The coefficient slot that carries a stage: in mono (channel configuration
 // 0) stage n uses slot n; in stereo stages 1 and 2 (left) use slots 1 and 3,
 // stages 3 and 4 (right) slots 2 and 4.
@@ -126,19 +104,16 @@ int16_t SignedDbToWord(int16_t& dB);
 // 6 dB, negative from 5 dB down.
 int16_t SignedDbToWordOffset6(int16_t& dB);
 
-// Filter families of the type codes 0..16.
-bool isOnBoardFilterType(int16_t filterType);  // 2..7, 9, 13..16: the unit synthesizes the filter
-bool isPcFilterType(int16_t filterType);       // 8, 10, 11, 12: taps computed on the PC
-
 // Computes the device values of one stage into its slot (1..4): slot mode
 // and type, the on-board parameters or the adaptive values, the filter
 // length, the routing nodes and StageResultNode, the slot-table copies of the
 // graphic, tri-parametric and compressor/expander types; then designs the PC
 // taps when a build is pending (BuildFrequencyResponse). stereo is 1 when the
-// channel configuration is not mono. A type code outside 1..16 is computed
-// as 2CH Adaptive. Stages must be computed in ascending order: each takes the
-// previous stage's result node as its input. A value that does not fit its
-// 16-bit word throws core::OverflowError for the caller's trap.
+// channel configuration is not mono. filterType is a stored type code
+// (settings/type_table.h); a code outside 1..16 is computed as 2CH Adaptive.
+// Stages must be computed in ascending order: each takes the previous stage's
+// result node as its input. A value that does not fit its 16-bit word throws
+// core::OverflowError for the caller's trap.
 void ComputeStageParameters(int16_t stage, int16_t slot, int16_t filterType, int16_t stereo);
 
 #endif

@@ -4,6 +4,7 @@
 #include "core/library.h"
 #include "settings/scales.h"
 #include "settings/stage_parameters.h"
+#include "settings/type_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,16 +310,16 @@ void SynthesizeChangedStages()
 bool FillResponseTarget(int16_t stage)
 {
     switch (Settings.StageFilterType(stage)) {
-    case filtertype::kMultipleNotch:
+    case typeCode(FilterType::MultipleNotch):
         fillMultipleNotch(stage);
         return true;
-    case filtertype::kMultipleSlot:
+    case typeCode(FilterType::MultipleSlot):
         fillMultipleSlot(stage);
         return true;
-    case filtertype::kSpectralInverse:
+    case typeCode(FilterType::SpectralInverse):
         fillSpectralInverse(stage);
         return true;
-    case filtertype::kHiResGraphic:
+    case typeCode(FilterType::HiResGraphic):
         fillHiResGraphic(stage);
         return true;
     default:

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 
 #include <algorithm>
 #include <array>
@@ -191,10 +192,10 @@ TEST_F(SynthesisTest, EqualizerTypesChooseTheSynthesisType)
         std::string command;
     };
     const Case cases[] = {
-        {1, 0, 8, "192:8008"},
-        {1, 2, 9, "192:8009"},
-        {2, 3, 11, "192:9009"},
-        {2, 7, 8, "192:9008"},
+        {1, typeCode(EqualizerType::TwentyBandGraphic), 8, "192:8008"},
+        {1, typeCode(EqualizerType::DualParametric), 9, "192:8009"},
+        {2, typeCode(EqualizerType::CompressorExpander), 11, "192:9009"},
+        {2, 7, 8, "192:9008"}, // a code no type has
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "equalizer " << c.equalizer << " type " << c.type);
@@ -245,7 +246,7 @@ TEST_F(SpectralGraphicTest, CurveIsDesignedIntoTapsAndDownloaded)
         startCase();
         Settings.ChannelConfiguration = c.configuration;
         Device.DevSlotType(c.slot) = 3;
-        updateEqualizer(c.equalizer, 1);
+        updateEqualizer(c.equalizer, typeCode(EqualizerType::SpectralGraphic));
         EXPECT_EQ(Device.DevSlotType(c.slot), 3) << "the slot type stays";
         std::vector<std::string> expected;
         if (!c.stores.empty()) {
@@ -271,7 +272,7 @@ TEST_F(SpectralGraphicTest, TapsAreTheCurvesResponseCentredOnTap122UnderAHannWin
     // Whatever an earlier design left in the buffer plays no part.
     for (int i = 0; i <= 4095; ++i)
         Synthesis.SynthesisBuffer(0, i) = 1.0f;
-    updateEqualizer(2, 1);
+    updateEqualizer(2, typeCode(EqualizerType::SpectralGraphic));
     const std::vector<float> t = taps(10);
 
     std::array<double, 129> gain{};
@@ -298,11 +299,11 @@ TEST_F(SpectralGraphicTest, PointNeverDrawnCountsAsZeroDecibels)
     // into garbage.
     Link.PortOpen = 0;
     Settings.SpectralGraphicCurve(1, 70) = 0.0f;
-    updateEqualizer(1, 1);
+    updateEqualizer(1, typeCode(EqualizerType::SpectralGraphic));
     const std::vector<float> atZero = taps(9);
 
     Settings.SpectralGraphicCurve(1, 70) = 9999.0f;
-    updateEqualizer(1, 1);
+    updateEqualizer(1, typeCode(EqualizerType::SpectralGraphic));
     const std::vector<float> marked = taps(9);
     EXPECT_EQ(marked, atZero);
     for (float tap : marked)
@@ -316,7 +317,7 @@ TEST_F(SynthesisTest, NoLinkBuildsButSendsNothing)
     Link.PortOpen = 0;
     Device.DevSlotType(1) = 2;
     synthesize(1);
-    updateEqualizer(2, 3);
+    updateEqualizer(2, typeCode(EqualizerType::CompressorExpander));
     EXPECT_TRUE(unitReceivedNothing());
     EXPECT_TRUE(script.messageBoxes().empty());
 }

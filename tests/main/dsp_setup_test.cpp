@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "link/update_driver.h"
+#include "settings/type_table.h"
 #include "ui/busy.h"
 
 #include <QRadioButton>
@@ -22,7 +23,7 @@ namespace {
 
 struct AdaptiveStage {
     int stage;
-    int16_t type;  // 0 2CH Adaptive (TwoChFilterSize), 1 1CH Adaptive (OneChFilterSize)
+    FilterType type;  // TwoChannelAdaptive (TwoChFilterSize) or OneChannelAdaptive (OneChFilterSize)
     int16_t size;
 };
 
@@ -61,7 +62,7 @@ protected:
     static void lowpassStages()
     {
         for (int s = 1; s <= 4; ++s) {
-            Settings.StageFilterType(s) = 2;
+            Settings.StageFilterType(s) = typeCode(FilterType::Lowpass);
             Settings.OneChFilterSize(s) = 120;
             Settings.TwoChFilterSize(s) = 120;
         }
@@ -86,39 +87,46 @@ protected:
 
 TEST_F(DspSetupTest, AdaptiveFiltersAreFittedIntoTheBlockBudget)
 {
+    using enum FilterType;
     const FitCase cases[] = {
         {"mono 16 kHz allows three stages", 5, 0, 4, 1, {}, 3, 3, 480, 976, kNoOversize, {480, 480, 480, 480},
          kOneBlockDelay, 0},
         {"stereo allows two stages", 3, 1, 3, 1, {}, 2, 2, 1024, 1024, kNoOversize, kOneBlock, kOneBlockDelay, 0},
         {"stereo 16 kHz allows one stage", 5, 2, 2, 1, {}, 1, 1, 480, 976, kNoOversize, {480, 480, 480, 480},
          kOneBlockDelay, 0},
-        {"1500 taps at 11 kHz take two blocks", 4, 0, 1, 1, {{1, 1, 1500}}, 1, 3, 752, 1024, {1, 0, 0, 0},
-         {1504, 752, 752, 752}, {8191, 4095, 4095, 4095}, 0},
-        {"exactly one block, and one tap more", 3, 0, 2, 1, {{1, 0, 1024}, {2, 0, 1025}}, 2, 3, 1024, 1024,
-         {0, 1, 0, 0}, {1024, 2048, 1024, 1024}, {4095, 8191, 4095, 4095}, 0},
-        {"5000 taps in mono: three blocks more", 3, 0, 1, 1, {{1, 0, 5000}}, 1, 1, 1024, 1024, {3, 0, 0, 0},
-         {4096, 1024, 1024, 1024}, {16383, 4095, 4095, 4095}, 0},
-        {"5000 taps in stereo: one block more, mirrored", 3, 1, 1, 1, {{1, 0, 5000}, {3, 0, 5000}}, 1, 1, 1024, 1024,
-         {1, 1, 0, 0}, {2048, 1024, 2048, 1024}, {8191, 4095, 8191, 4095}, 0},
-        {"a four-block first stage drops the others", 3, 0, 4, 1, {{1, 0, 4096}}, 1, 1, 1024, 1024, {3, 0, 0, 0},
-         {4096, 1024, 1024, 1024}, {16383, 4095, 4095, 4095}, 1},
-        {"the last stage gives up its extra blocks first", 3, 0, 4, 1, {{4, 1, 3000}}, 4, 4, 1024, 1024, kNoOversize,
-         kOneBlock, kOneBlockDelay, 1},
-        {"stereo linked counts the left size only", 3, 1, 1, 1, {{1, 0, 1000}, {3, 0, 2000}}, 1, 2, 1024, 1024,
+        {"1500 taps at 11 kHz take two blocks", 4, 0, 1, 1, {{1, OneChannelAdaptive, 1500}}, 1, 3, 752, 1024,
+         {1, 0, 0, 0}, {1504, 752, 752, 752}, {8191, 4095, 4095, 4095}, 0},
+        {"exactly one block, and one tap more", 3, 0, 2, 1,
+         {{1, TwoChannelAdaptive, 1024}, {2, TwoChannelAdaptive, 1025}}, 2, 3, 1024, 1024, {0, 1, 0, 0},
+         {1024, 2048, 1024, 1024}, {4095, 8191, 4095, 4095}, 0},
+        {"5000 taps in mono: three blocks more", 3, 0, 1, 1, {{1, TwoChannelAdaptive, 5000}}, 1, 1, 1024, 1024,
+         {3, 0, 0, 0}, {4096, 1024, 1024, 1024}, {16383, 4095, 4095, 4095}, 0},
+        {"5000 taps in stereo: one block more, mirrored", 3, 1, 1, 1,
+         {{1, TwoChannelAdaptive, 5000}, {3, TwoChannelAdaptive, 5000}}, 1, 1, 1024, 1024, {1, 1, 0, 0},
+         {2048, 1024, 2048, 1024}, {8191, 4095, 8191, 4095}, 0},
+        {"a four-block first stage drops the others", 3, 0, 4, 1, {{1, TwoChannelAdaptive, 4096}}, 1, 1, 1024, 1024,
+         {3, 0, 0, 0}, {4096, 1024, 1024, 1024}, {16383, 4095, 4095, 4095}, 1},
+        {"the last stage gives up its extra blocks first", 3, 0, 4, 1, {{4, OneChannelAdaptive, 3000}}, 4, 4, 1024,
+         1024, kNoOversize, kOneBlock, kOneBlockDelay, 1},
+        {"stereo linked counts the left size only", 3, 1, 1, 1,
+         {{1, TwoChannelAdaptive, 1000}, {3, TwoChannelAdaptive, 2000}}, 1, 2, 1024, 1024, kNoOversize, kOneBlock,
+         kOneBlockDelay, 0},
+        {"stereo independent counts the larger", 3, 2, 1, 1,
+         {{1, TwoChannelAdaptive, 1000}, {3, TwoChannelAdaptive, 2000}}, 1, 1, 1024, 1024, {1, 1, 0, 0},
+         {2048, 1024, 2048, 1024}, {8191, 4095, 8191, 4095}, 0},
+        {"a left lowpass takes one block whatever the right size", 3, 2, 1, 1, {{3, TwoChannelAdaptive, 2000}}, 1, 2,
+         1024, 1024, kNoOversize, kOneBlock, kOneBlockDelay, 0},
+        {"without the fit every stage takes one block", 3, 0, 1, 0, {{1, OneChannelAdaptive, 1500}}, 1, 4, 1024, 1024,
          kNoOversize, kOneBlock, kOneBlockDelay, 0},
-        {"stereo independent counts the larger", 3, 2, 1, 1, {{1, 0, 1000}, {3, 0, 2000}}, 1, 1, 1024, 1024,
-         {1, 1, 0, 0}, {2048, 1024, 2048, 1024}, {8191, 4095, 8191, 4095}, 0},
-        {"a left lowpass takes one block whatever the right size", 3, 2, 1, 1, {{3, 0, 2000}}, 1, 2, 1024, 1024,
-         kNoOversize, kOneBlock, kOneBlockDelay, 0},
-        {"without the fit every stage takes one block", 3, 0, 1, 0, {{1, 1, 1500}}, 1, 4, 1024, 1024, kNoOversize,
-         kOneBlock, kOneBlockDelay, 0},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
         lowpassStages();
         for (const AdaptiveStage& a : c.adaptive) {
-            Settings.StageFilterType(a.stage) = a.type;
-            (a.type == 0 ? Settings.TwoChFilterSize : Settings.OneChFilterSize)(a.stage) = a.size;
+            Settings.StageFilterType(a.stage) = typeCode(a.type);
+            PerStage& size =
+                a.type == FilterType::TwoChannelAdaptive ? Settings.TwoChFilterSize : Settings.OneChFilterSize;
+            size(a.stage) = a.size;
         }
         Settings.BandwidthIndex = c.bandwidth;
         Settings.ChannelConfiguration = c.configuration;
@@ -156,7 +164,7 @@ TEST_F(DspSetupTest, WithoutTheFitTheClampCutsAdaptiveSizesToOneBlock)
 {
     Settings.BandwidthIndex = 3;
     Settings.DspStageCount = 1;
-    Settings.StageFilterType(1) = 1;
+    Settings.StageFilterType(1) = typeCode(FilterType::OneChannelAdaptive);
     Settings.OneChFilterSize(1) = 1500;
     apply(1);
     EXPECT_EQ(Settings.OneChFilterSize(1), 1500);
@@ -168,7 +176,7 @@ TEST_F(DspSetupTest, OverBudgetWarning)
 {
     Settings.BandwidthIndex = 3;
     Settings.DspStageCount = 4;
-    Settings.StageFilterType(1) = 0;
+    Settings.StageFilterType(1) = typeCode(FilterType::TwoChannelAdaptive);
     Settings.TwoChFilterSize(1) = 4096;
     apply(1);
     ASSERT_EQ(script.messageBoxes().size(), 1U);
@@ -270,7 +278,7 @@ TEST_F(DspSetupTest, ClampsThenSendsThenRelabelsThenRebuilds)
 {
     registerStandIns({"IHPFSetup"});
     Unit.UnitFlag200 = -1;
-    Settings.StageFilterType(1) = 1;
+    Settings.StageFilterType(1) = typeCode(FilterType::OneChannelAdaptive);
     Settings.OneChFilterSize(1) = 3000;
     mainWindow().BWButton.onClick = [](int) {
         eventLog().push_back(std::string("BWButton click, armed ") + (DspSetup.DspButtonsArmed ? "yes" : "no"));

@@ -6,8 +6,8 @@
 #include "main/connection.h"
 #include "main/program_identity.h"
 #include "main/splash.h"
-#include "main/type_tables.h"
 #include "settings/settings.h"
+#include "settings/type_table.h"
 #include "ui/geometry.h"
 
 #include <QAction>
@@ -167,10 +167,10 @@ TEST_F(LayoutTest, TypeCombosListTheTypesInCodeOrder)
     for (int eq = 1; eq <= 2; ++eq)
         EXPECT_EQ(w.EQCombo(eq)->count(), 4);
     EXPECT_EQ(w.EQCombo(2)->itemText(1), "Spectral Graphic");
-    EXPECT_EQ(FilterTypeNames(15), "Inverse Comb");
-    EXPECT_TRUE(FilterTypeNames(17).isEmpty());
-    EXPECT_EQ(EqualizerTypeNames(3), "Compressor/Expander");
-    EXPECT_TRUE(EqualizerTypeNames(4).isEmpty());
+    EXPECT_EQ(filterTypeNameList().value(15), "Inverse Comb");
+    EXPECT_TRUE(filterTypeNameList().value(17).isEmpty());
+    EXPECT_EQ(equalizerTypeNameList().value(3), "Compressor/Expander");
+    EXPECT_TRUE(equalizerTypeNameList().value(4).isEmpty());
 }
 
 TEST_F(LayoutTest, MenuBar)

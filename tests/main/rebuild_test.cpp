@@ -6,6 +6,7 @@
 #include "link/link_indicators.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "settings/type_table.h"
 #include "ui/geometry.h"
 
 #include <QAction>
@@ -20,9 +21,9 @@ protected:
     {
         PanelTest::SetUp();
         for (int s = 1; s <= 4; ++s)
-            Settings.StageFilterType(s) = 2;
+            Settings.StageFilterType(s) = typeCode(FilterType::Lowpass);
         for (int e = 1; e <= 2; ++e)
-            Settings.EqualizerType(e) = 0;
+            Settings.EqualizerType(e) = typeCode(EqualizerType::TwentyBandGraphic);
     }
 
     static std::vector<QString> switchCaptions(RavazaControl& w)
@@ -110,8 +111,17 @@ TEST_F(RebuildTest, StageButtonsTakeTheShapeOfTheFilterType)
         bool adaptiveButtons;
         int16_t storedAfter;
     };
-    for (const Case& c : {Case{0, true, 0}, Case{1, true, 1}, Case{2, false, 2}, Case{11, false, 11},
-                          Case{16, false, 16}, Case{17, true, 0}, Case{-3, true, 0}}) {
+    const int16_t twoChannelAdaptive = typeCode(FilterType::TwoChannelAdaptive);
+    const Case cases[] = {
+        {twoChannelAdaptive, true, twoChannelAdaptive},
+        {typeCode(FilterType::OneChannelAdaptive), true, typeCode(FilterType::OneChannelAdaptive)},
+        {typeCode(FilterType::Lowpass), false, typeCode(FilterType::Lowpass)},
+        {typeCode(FilterType::SpectralInverse), false, typeCode(FilterType::SpectralInverse)},
+        {typeCode(FilterType::CompressorExpander), false, typeCode(FilterType::CompressorExpander)},
+        {17, true, twoChannelAdaptive},
+        {-3, true, twoChannelAdaptive},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         RavazaControl& w = mainWindow();
         Settings.StageFilterType(2) = c.type;
@@ -143,8 +153,8 @@ TEST_F(RebuildTest, TypeCombosAreSelectedWhileDisabled)
     QObject::connect(w.EQCombo(2), &QComboBox::currentIndexChanged, &w, [&seen, &w](int index) {
         seen.push_back("eq 2 " + std::to_string(index) + (w.EQCombo(2)->isEnabled() ? " enabled" : " disabled"));
     });
-    Settings.StageFilterType(3) = 7;
-    Settings.EqualizerType(2) = 2;
+    Settings.StageFilterType(3) = typeCode(FilterType::Notch);
+    Settings.EqualizerType(2) = typeCode(EqualizerType::DualParametric);
     w.ConfigRavazaControl();
     EXPECT_EQ(seen, (std::vector<std::string>{"filter 1 2 disabled", "filter 2 2 disabled", "filter 3 7 disabled",
                                               "filter 4 2 disabled", "eq 2 2 disabled"}));
@@ -186,12 +196,12 @@ TEST_F(RebuildTest, LevelSlidersTakeTheStoredLevelsWithinTheirRange)
 TEST_F(RebuildTest, ControlWindowsOfTheTypesAreLoadedHiddenAndUnloaded)
 {
     registerStandIns({"Ctl2CH", "Ctl1CH", "CtlLPF", "CtlNotch", "CtlEq", "CtlLCE_EQ", "IHPFSetup", "OHPFSetup"});
-    Settings.StageFilterType(1) = 1;
-    Settings.StageFilterType(2) = 2;
-    Settings.StageFilterType(3) = 7;
-    Settings.StageFilterType(4) = 0;
-    Settings.EqualizerType(1) = 0;
-    Settings.EqualizerType(2) = 3;
+    Settings.StageFilterType(1) = typeCode(FilterType::OneChannelAdaptive);
+    Settings.StageFilterType(2) = typeCode(FilterType::Lowpass);
+    Settings.StageFilterType(3) = typeCode(FilterType::Notch);
+    Settings.StageFilterType(4) = typeCode(FilterType::TwoChannelAdaptive);
+    Settings.EqualizerType(1) = typeCode(EqualizerType::TwentyBandGraphic);
+    Settings.EqualizerType(2) = typeCode(EqualizerType::CompressorExpander);
     RavazaControl& w = mainWindow();
     eventLog().clear();
 
@@ -212,10 +222,10 @@ TEST_F(RebuildTest, ControlWindowsOfTheTypesAreLoadedHiddenAndUnloaded)
 TEST_F(RebuildTest, AnOpenAdaptiveWindowStaysOpenAnOpenFilterWindowCloses)
 {
     registerStandIns({"Ctl1CH", "CtlLPF"});
-    Settings.StageFilterType(1) = 1;
-    Settings.StageFilterType(2) = 2;
-    Settings.StageFilterType(3) = 7;  // no window stands in for these
-    Settings.StageFilterType(4) = 7;
+    Settings.StageFilterType(1) = typeCode(FilterType::OneChannelAdaptive);
+    Settings.StageFilterType(2) = typeCode(FilterType::Lowpass);
+    Settings.StageFilterType(3) = typeCode(FilterType::Notch);  // no window stands in for these
+    Settings.StageFilterType(4) = typeCode(FilterType::Notch);
     RavazaControl& w = mainWindow();
     ui::Windows::load("Ctl1CH")->show();
     ui::Windows::load("CtlLPF")->show();

@@ -7,6 +7,7 @@
 #include "main/ravaza_control.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "settings/type_table.h"
 
 #include <QPushButton>
 
@@ -68,7 +69,7 @@ TEST_F(ControlWindowsTest, EqualizerCaptionSuffixes)
 TEST_F(ControlWindowsTest, WithoutADisplayTheWindowOpensModalAndLoadedAfresh)
 {
     RavazaControl& w = mainWindow();
-    Settings.StageFilterType(2) = 2;
+    Settings.StageFilterType(2) = typeCode(FilterType::Lowpass);
     w.StageControlButton(2)->click();
     EXPECT_EQ(Panel.CurrentStage, 2);
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"load CtlLPF", "modal CtlLPF, main window shown"}));
@@ -77,7 +78,7 @@ TEST_F(ControlWindowsTest, WithoutADisplayTheWindowOpensModalAndLoadedAfresh)
     // Still loaded (hidden): opened again, it is unloaded and loaded anew, and
     // its caption has one suffix.
     Settings.ChannelConfiguration = 2;
-    Settings.StageFilterType(4) = 2;
+    Settings.StageFilterType(4) = typeCode(FilterType::Lowpass);
     w.StageControlButton(4)->click();
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"unload CtlLPF", "load CtlLPF", "modal CtlLPF, main window shown"}));
     EXPECT_EQ(captionOf("CtlLPF"), "Caption of CtlLPF (Right Filter  2)");
@@ -87,7 +88,7 @@ TEST_F(ControlWindowsTest, BesideADisplayTheMainWindowStepsAsideUntilTheWindowUn
 {
     RavazaControl& w = mainWindow();
     Panel.DisplayMode = 2;
-    Settings.StageFilterType(1) = 2;
+    Settings.StageFilterType(1) = typeCode(FilterType::Lowpass);
     w.StageControlButton(1)->click();
 
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"load CtlLPF"}));
@@ -113,7 +114,7 @@ TEST_F(ControlWindowsTest, SpectralInverseWindowAlwaysOpensModalWithTheMainWindo
 {
     RavazaControl& w = mainWindow();
     Panel.DisplayMode = 1;
-    Settings.StageFilterType(3) = 11;
+    Settings.StageFilterType(3) = typeCode(FilterType::SpectralInverse);
     w.StageControlButton(3)->click();
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"load CtlSIF", "modal CtlSIF, main window shown"}));
     EXPECT_EQ(captionOf("CtlSIF"), "Caption of CtlSIF (Filter  3)");
@@ -124,7 +125,7 @@ TEST_F(ControlWindowsTest, EqualizerWindowsByTypeWithTheirSuffix)
 {
     RavazaControl& w = mainWindow();
     Settings.ChannelConfiguration = 1;
-    Settings.EqualizerType(1) = 1;
+    Settings.EqualizerType(1) = typeCode(EqualizerType::SpectralGraphic);
     w.EqualizerControlButton(1)->click();
     EXPECT_EQ(Panel.CurrentEqualizer, 1);
     EXPECT_EQ(captionOf("CtlEDGE"), "Caption of CtlEDGE (Left/Right Equalizer)");
@@ -143,7 +144,7 @@ TEST_F(ControlWindowsTest, AWindowNotBuiltOrATypeWithoutWindowChangesNothing)
 {
     RavazaControl& w = mainWindow();
     Panel.DisplayMode = 2;
-    for (int16_t type : {int16_t{7}, int16_t{17}, int16_t{-1}}) {
+    for (int16_t type : {typeCode(FilterType::Notch), int16_t{17}, int16_t{-1}}) {
         SCOPED_TRACE(type);
         Settings.StageFilterType(1) = type;
         w.StageControlButton(1)->click();

@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "settings/synthesis.h"
 #include "link/update_driver.h"
+#include "settings/type_table.h"
 
 #include <QRadioButton>
 
@@ -86,7 +87,7 @@ void ControlsTest::SetUp()
     Settings.BandwidthIndex = 3;
     Settings.DspStageCount = 3;
     for (int s = 1; s <= 4; ++s)
-        Settings.StageFilterType(s) = 2;
+        Settings.StageFilterType(s) = typeCode(FilterType::Lowpass);
     sentBandwidth = 3;
     mainWindow().show();
     const int16_t fit = 1;

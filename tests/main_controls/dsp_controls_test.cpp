@@ -9,6 +9,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -126,9 +127,9 @@ TEST_F(DspControlsTest, DisarmedButtonsChangeNothing)
 TEST_F(DspControlsTest, LinkedToIndependentKeepsTheStagesAndSendsAtOnce)
 {
     startFrom(1, 3, 2);
-    Settings.StageFilterType(1) = 8;
+    Settings.StageFilterType(1) = typeCode(FilterType::MultipleNotch);
     Settings.MultiNotchFrequency(1, 1) = 500;
-    Settings.StageFilterType(3) = 8;
+    Settings.StageFilterType(3) = typeCode(FilterType::MultipleNotch);
     RavazaControl& w = mainWindow();
     w.ConfigButton.button(2)->click();
 

@@ -7,6 +7,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 
 #include <QPushButton>
 
@@ -255,9 +256,10 @@ TEST_F(StageSwitchesTest, FreezeAndTheGlobalAdaptSwitch)
 TEST_F(StageSwitchesTest, ClearAllRestartsOnlyTheAdaptiveStages)
 {
     RavazaControl& w = mainWindow();
-    const int16_t types[] = {0, 2, 1, 7};
+    const FilterType types[] = {FilterType::TwoChannelAdaptive, FilterType::Lowpass, FilterType::OneChannelAdaptive,
+                                FilterType::Notch};
     for (int s = 1; s <= 4; ++s)
-        Settings.StageFilterType(s) = types[s - 1];
+        Settings.StageFilterType(s) = typeCode(types[s - 1]);
     // Whatever the stage count.
     Settings.DspStageCount = 1;
     Settings.StageClearRequest = PerStage{};
@@ -268,7 +270,7 @@ TEST_F(StageSwitchesTest, ClearAllRestartsOnlyTheAdaptiveStages)
 
     // No adaptive stage: nothing at all.
     for (int s = 1; s <= 4; ++s)
-        Settings.StageFilterType(s) = 7;
+        Settings.StageFilterType(s) = typeCode(FilterType::Notch);
     Settings.StageClearRequest = PerStage{};
     resetMarks();
     w.FilterClearButton->click();
@@ -277,7 +279,7 @@ TEST_F(StageSwitchesTest, ClearAllRestartsOnlyTheAdaptiveStages)
     EXPECT_EQ(Panel.SettingsSendCountdown, 0);
 
     // One stage's Clear.
-    Settings.StageFilterType(2) = 1;
+    Settings.StageFilterType(2) = typeCode(FilterType::OneChannelAdaptive);
     w.ConfigRavazaControl();
     w.StageClear(2)->click();
     EXPECT_EQ(Settings.StageClearRequest(2), -1);

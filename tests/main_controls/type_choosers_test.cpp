@@ -7,6 +7,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "settings/type_table.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,7 +34,7 @@ protected:
         ControlsTest::SetUp();
         // Stage 2 carries data of every kind a new type may reset.
         fillStageData(2);
-        Settings.EqualizerType(1) = 1;
+        Settings.EqualizerType(1) = typeCode(EqualizerType::SpectralGraphic);
         for (int p = 0; p <= 128; ++p)
             Settings.SpectralGraphicCurve(1, p) = -20.0f;
         Synthesis.StageChanged = PerStage{};
@@ -96,25 +97,30 @@ const Kept kAllKept{true, true, true, true};
 struct FlowCase {
     const char* what;
     std::function<void(FilterSelect&)> act;
-    int16_t chosen;      // ChosenFilterType afterwards
-    int16_t typeAfter;   // of stage 2, which was a lowpass
+    int16_t chosen;        // ChosenFilterType afterwards
+    FilterType typeAfter;  // of stage 2, which was a lowpass
 };
 
 TEST_F(TypeChoosersTest, FilterChooserFlows)
 {
+    const int16_t multipleNotch = typeCode(FilterType::MultipleNotch);
+    const int16_t multipleSlot = typeCode(FilterType::MultipleSlot);
     const FlowCase cases[] = {
-        {"Accept", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command1->click(); }, 8, 8},
-        {"double click", [](FilterSelect& d) { doubleClickEntry(*d.FilterList, 10); }, 10, 10},
-        {"Cancel", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command2->click(); }, -1, 2},
+        {"Accept", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command1->click(); }, multipleNotch,
+         FilterType::MultipleNotch},
+        {"double click", [](FilterSelect& d) { doubleClickEntry(*d.FilterList, 10); }, multipleSlot,
+         FilterType::MultipleSlot},
+        {"Cancel", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command2->click(); }, -1,
+         FilterType::Lowpass},
         {"Accept with nothing selected", [](FilterSelect& d) { d.FilterList->clearSelection(); d.Command1->click(); },
-         -1, 2},
-        {"close box", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.close(); }, -1, 2},
-        {"put away untouched", [](FilterSelect&) {}, -1, 2},
+         -1, FilterType::Lowpass},
+        {"close box", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.close(); }, -1, FilterType::Lowpass},
+        {"put away untouched", [](FilterSelect&) {}, -1, FilterType::Lowpass},
     };
     RavazaControl& w = mainWindow();
     for (const FlowCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Settings.StageFilterType(2) = 2;
+        Settings.StageFilterType(2) = typeCode(FilterType::Lowpass);
         w.ConfigRavazaControl();
         fillStageData(2);
         Panel.SettingsSendCountdown = 0;
@@ -137,11 +143,11 @@ TEST_F(TypeChoosersTest, FilterChooserFlows)
         EXPECT_EQ(entries.size(), 17);
         EXPECT_EQ(entries.value(0), "2CH Adaptive");
         EXPECT_EQ(entries.value(16), "Compressor/Expander");
-        EXPECT_EQ(preselected, 2);
+        EXPECT_EQ(preselected, typeCode(FilterType::Lowpass));
         EXPECT_FALSE(ui::Windows::isLoaded(FilterSelect::kFormName));
         EXPECT_EQ(ChosenFilterType, c.chosen);
-        EXPECT_EQ(Settings.StageFilterType(2), c.typeAfter);
-        EXPECT_EQ(w.FilterCombo(2)->currentIndex(), c.typeAfter);
+        EXPECT_EQ(Settings.StageFilterType(2), typeCode(c.typeAfter));
+        EXPECT_EQ(w.FilterCombo(2)->currentIndex(), typeCode(c.typeAfter));
         if (c.chosen == -1) {
             EXPECT_EQ(kept(2), kAllKept);
             EXPECT_EQ(Panel.SettingsSendCountdown, 0);
@@ -157,7 +163,7 @@ TEST_F(TypeChoosersTest, FilterChooserFlows)
 }
 
 struct ResetCase {
-    int16_t newType;
+    FilterType newType;
     Kept keptAfter;
     bool adaptiveButtons;
 };
@@ -165,19 +171,20 @@ struct ResetCase {
 TEST_F(TypeChoosersTest, NewFilterTypeResetsItsOwnDataFromComboAndChooserAlike)
 {
     const ResetCase cases[] = {
-        {8, {false, true, true, true}, false},
-        {10, {true, false, true, true}, false},
-        {11, {true, true, false, true}, false},
-        {12, {true, true, true, false}, false},
-        {1, kAllKept, true},
-        {7, kAllKept, false},
+        {FilterType::MultipleNotch, {false, true, true, true}, false},
+        {FilterType::MultipleSlot, {true, false, true, true}, false},
+        {FilterType::SpectralInverse, {true, true, false, true}, false},
+        {FilterType::HiResGraphic, {true, true, true, false}, false},
+        {FilterType::OneChannelAdaptive, kAllKept, true},
+        {FilterType::Notch, kAllKept, false},
     };
     RavazaControl& w = mainWindow();
     for (bool fromChooser : {false, true}) {
         for (const ResetCase& c : cases) {
-            SCOPED_TRACE(std::string(fromChooser ? "chooser, type " : "combo, type ") + std::to_string(c.newType));
+            const int16_t newType = typeCode(c.newType);
+            SCOPED_TRACE(std::string(fromChooser ? "chooser, type " : "combo, type ") + std::to_string(newType));
             // The stage has the type already: choosing it again starts it over all the same.
-            Settings.StageFilterType(2) = c.newType;
+            Settings.StageFilterType(2) = newType;
             w.ConfigRavazaControl();
             fillStageData(2);
             Synthesis.StageChanged = PerStage{};
@@ -190,13 +197,13 @@ TEST_F(TypeChoosersTest, NewFilterTypeResetsItsOwnDataFromComboAndChooserAlike)
                 operatorDoes = [&](ui::Form& window) { filterChooser(window).Command1->click(); };
                 w.StageSelectButton(2)->click();
             } else {
-                w.FilterCombo(2)->setCurrentIndex(c.newType);
-                emit w.FilterCombo(2)->activated(c.newType);
+                w.FilterCombo(2)->setCurrentIndex(newType);
+                emit w.FilterCombo(2)->activated(newType);
             }
 
-            EXPECT_EQ(Settings.StageFilterType(2), c.newType);
+            EXPECT_EQ(Settings.StageFilterType(2), newType);
             EXPECT_EQ(kept(2), c.keptAfter);
-            EXPECT_EQ(Settings.HiResCurve(2, 100), c.newType == 12 ? 0.0f : 9999.0f);
+            EXPECT_EQ(Settings.HiResCurve(2, 100), c.newType == FilterType::HiResGraphic ? 0.0f : 9999.0f);
             EXPECT_EQ(Settings.StageClearRequest(2), -1);
             EXPECT_EQ(Synthesis.StageBuilt(2), 0);
             EXPECT_TRUE(stagesMarked());
@@ -214,11 +221,11 @@ TEST_F(TypeChoosersTest, WhileSettingsLoadTheComboKeepsTheData)
     RavazaControl& w = mainWindow();
     Settings.SettingsLoading = -1;
     Settings.StageClearRequest(2) = 0;
-    w.FilterCombo(2)->setCurrentIndex(8);
-    emit w.FilterCombo(2)->activated(8);
+    w.FilterCombo(2)->setCurrentIndex(typeCode(FilterType::MultipleNotch));
+    emit w.FilterCombo(2)->activated(typeCode(FilterType::MultipleNotch));
     Settings.SettingsLoading = 0;
 
-    EXPECT_EQ(Settings.StageFilterType(2), 8);
+    EXPECT_EQ(Settings.StageFilterType(2), typeCode(FilterType::MultipleNotch));
     EXPECT_EQ(kept(2), kAllKept);
     EXPECT_EQ(Settings.StageClearRequest(2), 0);
     EXPECT_EQ(Synthesis.StageBuilt(2), -1);
@@ -231,11 +238,11 @@ TEST_F(TypeChoosersTest, WhileSettingsLoadTheEqualizerComboKeepsTheCurve)
 {
     RavazaControl& w = mainWindow();
     Settings.SettingsLoading = -1;
-    w.EQCombo(1)->setCurrentIndex(0);
-    emit w.EQCombo(1)->activated(0);
+    w.EQCombo(1)->setCurrentIndex(typeCode(EqualizerType::TwentyBandGraphic));
+    emit w.EQCombo(1)->activated(typeCode(EqualizerType::TwentyBandGraphic));
     Settings.SettingsLoading = 0;
 
-    EXPECT_EQ(Settings.EqualizerType(1), 0);
+    EXPECT_EQ(Settings.EqualizerType(1), typeCode(EqualizerType::TwentyBandGraphic));
     EXPECT_EQ(Synthesis.EqualizerChanged(1), -1);
     EXPECT_EQ(Settings.SpectralGraphicCurve(1, 64), -20.0f);
     EXPECT_EQ(Panel.SettingsSendCountdown, 5);
@@ -245,11 +252,11 @@ TEST_F(TypeChoosersTest, WhileSettingsLoadTheEqualizerComboKeepsTheCurve)
 TEST_F(TypeChoosersTest, RebuildSelectsTheCombosWithoutTheirHandlers)
 {
     RavazaControl& w = mainWindow();
-    Settings.StageFilterType(2) = 8;
-    Settings.EqualizerType(1) = 2;
+    Settings.StageFilterType(2) = typeCode(FilterType::MultipleNotch);
+    Settings.EqualizerType(1) = typeCode(EqualizerType::DualParametric);
     w.ConfigRavazaControl();
-    EXPECT_EQ(w.FilterCombo(2)->currentIndex(), 8);
-    EXPECT_EQ(w.EQCombo(1)->currentIndex(), 2);
+    EXPECT_EQ(w.FilterCombo(2)->currentIndex(), typeCode(FilterType::MultipleNotch));
+    EXPECT_EQ(w.EQCombo(1)->currentIndex(), typeCode(EqualizerType::DualParametric));
     EXPECT_EQ(kept(2), kAllKept);
     EXPECT_EQ(Settings.SpectralGraphicCurve(1, 64), -20.0f);
     EXPECT_EQ(Synthesis.EqualizerChanged(1), 0);
@@ -257,9 +264,9 @@ TEST_F(TypeChoosersTest, RebuildSelectsTheCombosWithoutTheirHandlers)
 
     // A disabled combo ignores even a choice.
     w.FilterCombo(2)->setEnabled(false);
-    w.FilterCombo(2)->setCurrentIndex(3);
-    emit w.FilterCombo(2)->activated(3);
-    EXPECT_EQ(Settings.StageFilterType(2), 8);
+    w.FilterCombo(2)->setCurrentIndex(typeCode(FilterType::Highpass));
+    emit w.FilterCombo(2)->activated(typeCode(FilterType::Highpass));
+    EXPECT_EQ(Settings.StageFilterType(2), typeCode(FilterType::MultipleNotch));
 }
 
 TEST_F(TypeChoosersTest, EqualizerChooserFlattensTheDrawnCurveWhateverTheNewType)
@@ -279,10 +286,10 @@ TEST_F(TypeChoosersTest, EqualizerChooserFlattensTheDrawnCurveWhateverTheNewType
     w.EqualizerSelectButton(1)->click();
 
     EXPECT_EQ(caption, w.EqFrame(1)->title());
-    EXPECT_EQ(preselected, 1);
-    EXPECT_EQ(ChosenEqualizerType, 2);
-    EXPECT_EQ(Settings.EqualizerType(1), 2);
-    EXPECT_EQ(w.EQCombo(1)->currentIndex(), 2);
+    EXPECT_EQ(preselected, typeCode(EqualizerType::SpectralGraphic));
+    EXPECT_EQ(ChosenEqualizerType, typeCode(EqualizerType::DualParametric));
+    EXPECT_EQ(Settings.EqualizerType(1), typeCode(EqualizerType::DualParametric));
+    EXPECT_EQ(w.EQCombo(1)->currentIndex(), typeCode(EqualizerType::DualParametric));
     EXPECT_EQ(Synthesis.EqualizerChanged(1), -1);
     EXPECT_EQ(Settings.SpectralGraphicCurve(1, 0), 0.0f);
     EXPECT_EQ(Settings.SpectralGraphicCurve(1, 128), 0.0f);
@@ -302,14 +309,14 @@ TEST_F(TypeChoosersTest, EqualizerChooserCancelledOrDoubleClicked)
     };
     w.EqualizerSelectButton(1)->click();
     EXPECT_EQ(ChosenEqualizerType, -1);
-    EXPECT_EQ(Settings.EqualizerType(1), 1);
+    EXPECT_EQ(Settings.EqualizerType(1), typeCode(EqualizerType::SpectralGraphic));
     EXPECT_EQ(Settings.SpectralGraphicCurve(1, 64), -20.0f);
     EXPECT_EQ(Synthesis.EqualizerChanged(1), 0);
     EXPECT_EQ(Panel.SettingsSendCountdown, 0);
 
     operatorDoes = [](ui::Form& window) { doubleClickEntry(*equalizerChooser(window).EqList, 3); };
     w.EqualizerSelectButton(1)->click();
-    EXPECT_EQ(Settings.EqualizerType(1), 3);
+    EXPECT_EQ(Settings.EqualizerType(1), typeCode(EqualizerType::CompressorExpander));
     EXPECT_EQ(Settings.SpectralGraphicCurve(1, 64), 0.0f);
 }
 

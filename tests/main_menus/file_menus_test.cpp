@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "settings/setup_file.h"
 #include "link/update_driver.h"
+#include "settings/type_table.h"
 #include "ui/busy.h"
 
 #include <QAbstractButton>
@@ -102,7 +103,7 @@ TEST_F(NewSetupTest, YesReadsTheFactoryFileMakesItLegalAndResendsWithTheFit)
     EXPECT_EQ(Settings.DspStageCount, 2);
     EXPECT_EQ(Settings.LimiterThresholdIndex, 3);
     // The damaged items are brought into range before the window shows them.
-    EXPECT_EQ(Settings.StageFilterType(1), 0);
+    EXPECT_EQ(Settings.StageFilterType(1), typeCode(FilterType::TwoChannelAdaptive));
     EXPECT_EQ(mainWindow().FilterCombo(1)->currentIndex(), 0);
     EXPECT_EQ(Settings.TraceSelect, 2);
     // The description stays the operator's, and the caption names no file.

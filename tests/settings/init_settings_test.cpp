@@ -1,5 +1,6 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "settings/type_table.h"
 #include "ui/ui_script.h"
 
 #include "../core/qstring_print.h"
@@ -195,7 +196,7 @@ TEST_F(InitSettingsTest, FillsTheCurvesAndThePointPositions)
 TEST_F(InitSettingsTest, LeavesSettingsWithoutADefaultAlone)
 {
     Settings.LowpassCutoff(2) = 1234;
-    Settings.StageFilterType(3) = 12;
+    Settings.StageFilterType(3) = typeCode(FilterType::HiResGraphic);
     Settings.TraceSelect = 2;
     Settings.GraphicGains(10, 5) = 17;
     Settings.SetupDescriptionText = "kept";
@@ -203,7 +204,7 @@ TEST_F(InitSettingsTest, LeavesSettingsWithoutADefaultAlone)
     Settings.TwentyBandGain(1, 0) = 30;
     InitSettings();
     EXPECT_EQ(Settings.LowpassCutoff(2), 1234);
-    EXPECT_EQ(Settings.StageFilterType(3), 12);
+    EXPECT_EQ(Settings.StageFilterType(3), typeCode(FilterType::HiResGraphic));
     EXPECT_EQ(Settings.TraceSelect, 2);
     EXPECT_EQ(Settings.GraphicGains(10, 5), 17);
     EXPECT_EQ(Settings.SetupDescriptionText, "kept");

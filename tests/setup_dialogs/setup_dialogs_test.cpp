@@ -26,6 +26,7 @@
 #include "settings/settings.h"
 #include "main/setup_dialogs.h"
 #include "settings/setup_file.h"
+#include "settings/type_table.h"
 #include "test_files.h"
 #include "ui/beep.h"
 #include "ui/controls.h"
@@ -447,7 +448,7 @@ TEST_F(SetupDialogs, SaveThenOpenRestoresTheSetupAndAppliesTheDspSetupAgain)
 {
     RavazaControl& main = ui::Windows::get<RavazaControl>();
     S.BandwidthIndex = 4;
-    S.StageFilterType(1) = 2;
+    S.StageFilterType(1) = typeCode(FilterType::Lowpass);
     S.LowpassCutoff(1) = 1234;
     S.GraphicGains(9, 3) = 17;
     S.SetupDescriptionText = QStringLiteral("Hall A\nsecond line");
@@ -507,7 +508,7 @@ TEST_F(SetupDialogs, OpenMakesWhatItReadLegalAndNamesTheFileInTheMainCaption)
     main.RecallCom->trigger();
     EXPECT_FALSE(ui::Windows::isLoaded(RecSet::kFormName));
     EXPECT_EQ(S.TraceSelect, 2);
-    EXPECT_EQ(S.StageFilterType(2), 0);
+    EXPECT_EQ(S.StageFilterType(2), typeCode(FilterType::TwoChannelAdaptive));
     EXPECT_EQ(main.windowTitle(), program::title() + QStringLiteral(" Ravaza Control Panel - wild.zrd"));
     EXPECT_TRUE(script.messageBoxes().empty());
 }

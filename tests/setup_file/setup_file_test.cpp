@@ -19,6 +19,7 @@
 #include "core/program_info.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
+#include "settings/type_table.h"
 
 namespace {
 
@@ -381,7 +382,7 @@ TEST_F(SetupFile, WritesEveryItemOnItsOwnCrLfLine)
     S.SifShape(1, 0) = -12.5f;
     S.TriParCenter(1, 0) = 0.25f;
     S.HiResCurve(1, 0) = 1e-05f;
-    S.StageFilterType(1) = 7;
+    S.StageFilterType(1) = typeCode(FilterType::Notch);
     S.LocalPortIndex = 3;
     S.ModemPortIndex = 2;
     S.PanelLevelControlsEnabled = -1;
@@ -422,7 +423,7 @@ TEST_F(SetupFile, AWriteThatCannotCreateTheFileFailsAndKeepsThePreviousOne)
     const QByteArray previous = contentsOf(target);
 
     S.SetupDescriptionText = QStringLiteral("changed");
-    S.StageFilterType(2) = 9;
+    S.StageFilterType(2) = typeCode(FilterType::Slot);
     {
         // The disk fills up part way through the new file.
         FileSizeLimit limit(4096);
@@ -483,14 +484,14 @@ TEST_F(SetupFile, ADescriptionWithALineBreakSpansTwoLinesAndReadsBackWhole)
     EXPECT_EQ(lines[3], "1");
 
     S.SetupDescriptionText.clear();
-    S.StageFilterType(1) = 5;
+    S.StageFilterType(1) = typeCode(FilterType::Bandstop);
     QFile file(path("two.zrd"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const ReadOutcome outcome = setupfile::readSetupItems(file, 0);
     EXPECT_EQ(outcome.status, Status::Complete);
     EXPECT_EQ(outcome.itemsRead, 9851);
     EXPECT_EQ(S.SetupDescriptionText, QStringLiteral("first line\nsecond 'quoted' line"));
-    EXPECT_EQ(S.StageFilterType(1), 0);
+    EXPECT_EQ(S.StageFilterType(1), typeCode(FilterType::TwoChannelAdaptive));
 }
 
 TEST_F(SetupFile, WhileSettingsLoadTheDescriptionAndCaptionNameStay)

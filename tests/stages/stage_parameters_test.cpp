@@ -1,6 +1,7 @@
 #include "stage_fixture.h"
 
 #include "core/errors.h"
+#include "settings/type_table.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,8 @@ TEST_F(StageTest, ComputingAStageForcesItsDepthSettingIntoTheRoutinesRange)
 {
     Settings.LowpassAttenuation(1) = 75;
     Settings.NotchDepth(2) = -90;
-    ComputeStageParameters(1, 1, 2, 0);
-    ComputeStageParameters(2, 2, 7, 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::Lowpass), 0);
+    ComputeStageParameters(2, 2, typeCode(FilterType::Notch), 0);
     EXPECT_EQ(Settings.LowpassAttenuation(1), 60);
     EXPECT_EQ(Settings.NotchDepth(2), -60);
 }
@@ -134,23 +135,23 @@ struct Placement {
 TEST_F(StageTest, EachFilterTypeGivesItsSlotModeTypeAndParameters)
 {
     const TypeCase cases[] = {
-        {0, 0, 0, kKept, 1, 0},
-        {1, 0, 0, kKept, 1, 0},
-        {2, 1, 1, {1000, 0, 21, 33}, 0, 0},
-        {3, 1, 2, {2000, 0, 31, 10362}, 0, 0},
-        {4, 1, 5, {500, 1500, 41, 3277}, 0, 0},
-        {5, 1, 6, {700, 900, 51, 328}, 0, 0},
-        {6, 1, 7, {200, 3000, 0, 26230}, 0, 0},
-        {7, 1, 3, {1500, 0, 11, 31732}, 0, 0},
-        {8, 0, 0, kKept, 0, 0},
-        {9, 1, 4, {2500, 0, 13, 104}, 0, 0},
-        {10, 0, 0, kKept, 0, 0},
-        {11, 0, 0, kKept, 0, 1},
-        {12, 0, 0, kKept, 0, 0},
-        {13, 1, 8, kKept, 0, 0},
-        {14, 2, 9, kKept, 0, 0},
-        {15, 1, 10, {200, 3000, 0, -26230}, 0, 0},
-        {16, 3, 11, kKept, 0, 0},
+        {typeCode(FilterType::TwoChannelAdaptive), 0, 0, kKept, 1, 0},
+        {typeCode(FilterType::OneChannelAdaptive), 0, 0, kKept, 1, 0},
+        {typeCode(FilterType::Lowpass), 1, 1, {1000, 0, 21, 33}, 0, 0},
+        {typeCode(FilterType::Highpass), 1, 2, {2000, 0, 31, 10362}, 0, 0},
+        {typeCode(FilterType::Bandpass), 1, 5, {500, 1500, 41, 3277}, 0, 0},
+        {typeCode(FilterType::Bandstop), 1, 6, {700, 900, 51, 328}, 0, 0},
+        {typeCode(FilterType::Comb), 1, 7, {200, 3000, 0, 26230}, 0, 0},
+        {typeCode(FilterType::Notch), 1, 3, {1500, 0, 11, 31732}, 0, 0},
+        {typeCode(FilterType::MultipleNotch), 0, 0, kKept, 0, 0},
+        {typeCode(FilterType::Slot), 1, 4, {2500, 0, 13, 104}, 0, 0},
+        {typeCode(FilterType::MultipleSlot), 0, 0, kKept, 0, 0},
+        {typeCode(FilterType::SpectralInverse), 0, 0, kKept, 0, 1},
+        {typeCode(FilterType::HiResGraphic), 0, 0, kKept, 0, 0},
+        {typeCode(FilterType::TwentyBandGraphic), 1, 8, kKept, 0, 0},
+        {typeCode(FilterType::TriParametric), 2, 9, kKept, 0, 0},
+        {typeCode(FilterType::InverseComb), 1, 10, {200, 3000, 0, -26230}, 0, 0},
+        {typeCode(FilterType::CompressorExpander), 3, 11, kKept, 0, 0},
         {17, 0, 0, kKept, 1, 0}, // unknown codes are 2CH Adaptive
         {-1, 0, 0, kKept, 1, 0},
     };
@@ -191,21 +192,22 @@ TEST_F(StageTest, EachFilterTypeGivesItsSlotModeTypeAndParameters)
 TEST_F(StageTest, CombHarmonicsChooseTheDelayAndTheSignOfTheDepthWord)
 {
     struct Case {
-        int16_t type;
+        FilterType type;
         int16_t harmonics;
         int16_t param1;
         int16_t param4;
     };
     const int16_t w = 26230; // 20 dB, 6 dB offset
     const Case cases[] = {
-        {6, 1, 200, w},  {6, 2, 200, -w},  {6, 0, 401, -w},
-        {15, 1, 200, -w}, {15, 2, 200, w}, {15, 0, 401, w},
+        {FilterType::Comb, 1, 200, w},         {FilterType::Comb, 2, 200, -w},
+        {FilterType::Comb, 0, 401, -w},        {FilterType::InverseComb, 1, 200, -w},
+        {FilterType::InverseComb, 2, 200, w},  {FilterType::InverseComb, 0, 401, w},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + ", harmonics " + std::to_string(c.harmonics));
+        SCOPED_TRACE("type " + std::to_string(typeCode(c.type)) + ", harmonics " + std::to_string(c.harmonics));
         setStageSettings(1);
         Settings.CombHarmonics(1) = c.harmonics;
-        ComputeStageParameters(1, 1, c.type, 0);
+        ComputeStageParameters(1, 1, typeCode(c.type), 0);
         EXPECT_EQ(Device.DevSlotParam1(1), c.param1);
         EXPECT_EQ(Device.DevSlotParam2(1), 3000);
         EXPECT_EQ(Device.DevSlotParam3(1), 0);
@@ -234,9 +236,9 @@ TEST_F(StageTest, GraphicParametricAndDynamicsStagesFillTheirSlotRows)
 
     // stereo stage 2 computes into slot 3
     S.ChannelConfiguration = 2;
-    ComputeStageParameters(2, 3, 13, 1);
-    ComputeStageParameters(2, 3, 14, 1);
-    ComputeStageParameters(2, 3, 16, 1);
+    ComputeStageParameters(2, 3, typeCode(FilterType::TwentyBandGraphic), 1);
+    ComputeStageParameters(2, 3, typeCode(FilterType::TriParametric), 1);
+    ComputeStageParameters(2, 3, typeCode(FilterType::CompressorExpander), 1);
 
     for (int b = 0; b <= 19; ++b)
         EXPECT_EQ(S.GraphicGains(3, b), 2 * b) << "band " << b;
@@ -277,7 +279,7 @@ TEST_F(StageTest, AdaptiveStagesTakeTheirChannelCountsSettings)
     S.TwoChFilterSize(1) = 120;
     S.StageFreeze(1) = 0;
 
-    ComputeStageParameters(1, 1, 1, 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::OneChannelAdaptive), 0);
     auto& D = Device;
     EXPECT_EQ(D.DevAdaptRate(1), 100);
     EXPECT_EQ(D.DevStageDelay(1), 7);
@@ -287,7 +289,7 @@ TEST_F(StageTest, AdaptiveStagesTakeTheirChannelCountsSettings)
     EXPECT_EQ(D.DevStageFreeze(1), 0);
 
     S.StageFreeze(1) = -1;
-    ComputeStageParameters(1, 1, 0, 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::TwoChannelAdaptive), 0);
     EXPECT_EQ(D.DevAdaptRate(1), 2047);
     EXPECT_EQ(D.DevStageDelay(1), 4095);
     EXPECT_EQ(D.DevAdaptMode(1), 0);
@@ -301,7 +303,7 @@ TEST_F(StageTest, AdaptationThresholdIsLinearOnTheFullScaleOf32767)
     const std::pair<int16_t, int16_t> cases[] = {{-50, 104}, {-30, 1036}, {-20, 3277}, {-1, 29204}, {0, 32767}};
     for (const auto& [dB, word] : cases) {
         Settings.TwoChThreshold(1) = dB;
-        ComputeStageParameters(1, 1, 0, 0);
+        ComputeStageParameters(1, 1, typeCode(FilterType::TwoChannelAdaptive), 0);
         EXPECT_EQ(Device.DevAdaptThreshold(1), word) << dB << " dB";
     }
 }
@@ -309,7 +311,7 @@ TEST_F(StageTest, AdaptationThresholdIsLinearOnTheFullScaleOf32767)
 TEST_F(StageTest, AThresholdAboveFullScaleIsAnOverflowErrorNotAWrappedWord)
 {
     Settings.OneChThreshold(1) = 1;
-    EXPECT_THROW(ComputeStageParameters(1, 1, 1, 0), core::OverflowError);
+    EXPECT_THROW(ComputeStageParameters(1, 1, typeCode(FilterType::OneChannelAdaptive), 0), core::OverflowError);
 }
 
 // -------------------------------------------------------------- filter length
@@ -317,7 +319,7 @@ TEST_F(StageTest, AThresholdAboveFullScaleIsAnOverflowErrorNotAWrappedWord)
 TEST_F(StageTest, FilterLengthAndBlockCodeFollowTheStageSizeAndOversize)
 {
     struct Case {
-        int16_t type;
+        FilterType type;
         int16_t size; // adaptive size, or StageMaxTaps for the other types
         int16_t oversize;
         int16_t devLength;
@@ -326,27 +328,27 @@ TEST_F(StageTest, FilterLengthAndBlockCodeFollowTheStageSizeAndOversize)
     };
     const int16_t kept = 99;
     const Case cases[] = {
-        {1, 127, 1, 126, 7, 126},   // short enough to be taken tap by tap
-        {1, 128, 1, 15, 0, 127},    // in units of 8 taps
-        {0, 2048, 1, 255, 0, 2047},
-        {0, 120, 0, 119, 3, 119},
-        {0, 1000, 0, 249, 0, 999},
-        {1, 1001, 0, 250, 0, 1000}, // rounded up to whole units
-        {0, 4096, 3, 255, 0, 4095},
-        {2, 1024, 0, 255, kept, 1023},
-        {2, 976, 0, 243, kept, 975},
-        {12, 1024, 1, 127, kept, 1023},
-        {8, 1024, 0, 255, kept, 1023},
+        {FilterType::OneChannelAdaptive, 127, 1, 126, 7, 126},   // short enough to be taken tap by tap
+        {FilterType::OneChannelAdaptive, 128, 1, 15, 0, 127},    // in units of 8 taps
+        {FilterType::TwoChannelAdaptive, 2048, 1, 255, 0, 2047},
+        {FilterType::TwoChannelAdaptive, 120, 0, 119, 3, 119},
+        {FilterType::TwoChannelAdaptive, 1000, 0, 249, 0, 999},
+        {FilterType::OneChannelAdaptive, 1001, 0, 250, 0, 1000}, // rounded up to whole units
+        {FilterType::TwoChannelAdaptive, 4096, 3, 255, 0, 4095},
+        {FilterType::Lowpass, 1024, 0, 255, kept, 1023},
+        {FilterType::Lowpass, 976, 0, 243, kept, 975},
+        {FilterType::HiResGraphic, 1024, 1, 127, kept, 1023},
+        {FilterType::MultipleNotch, 1024, 0, 255, kept, 1023},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + ", size " + std::to_string(c.size) + ", oversize " +
-                     std::to_string(c.oversize));
+        SCOPED_TRACE("type " + std::to_string(typeCode(c.type)) + ", size " + std::to_string(c.size) +
+                     ", oversize " + std::to_string(c.oversize));
         Settings.OneChFilterSize(2) = c.size;
         Settings.TwoChFilterSize(2) = c.size;
         Settings.StageMaxTaps(2) = c.size;
         Device.StageOversize(2) = c.oversize;
         Device.DevAdaptBlockCode(2) = kept;
-        ComputeStageParameters(2, 2, c.type, 0);
+        ComputeStageParameters(2, 2, typeCode(c.type), 0);
         EXPECT_EQ(Device.DevFilterLength(2), c.devLength);
         EXPECT_EQ(Device.DevAdaptBlockCode(2), c.blockCode);
         EXPECT_EQ(Device.StageFilterLength(2), c.stageLength);
@@ -356,12 +358,13 @@ TEST_F(StageTest, FilterLengthAndBlockCodeFollowTheStageSizeAndOversize)
 TEST_F(StageTest, PcTypesDelayByHalfTheSlotLengthAndOnBoardTypesKeepTheDelay)
 {
     Device.DevStageDelay(1) = 77;
-    ComputeStageParameters(1, 1, 2, 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::Lowpass), 0);
     EXPECT_EQ(Device.DevStageDelay(1), 77);
-    for (int16_t type : {8, 10, 11, 12}) {
+    for (FilterType type :
+         {FilterType::MultipleNotch, FilterType::MultipleSlot, FilterType::SpectralInverse, FilterType::HiResGraphic}) {
         Device.DevStageDelay(1) = 77;
-        ComputeStageParameters(1, 1, type, 0);
-        EXPECT_EQ(Device.DevStageDelay(1), 510) << "type " << type;
+        ComputeStageParameters(1, 1, typeCode(type), 0);
+        EXPECT_EQ(Device.DevStageDelay(1), 510) << "type " << typeCode(type);
     }
 }
 
@@ -395,10 +398,10 @@ void expectRoute(const Route& actual, const Route& expected, const std::string& 
 void setChainTypes()
 {
     auto& S = Settings;
-    S.StageFilterType(1) = 2;
-    S.StageFilterType(2) = 8;
-    S.StageFilterType(3) = 1;
-    S.StageFilterType(4) = 0;
+    S.StageFilterType(1) = typeCode(FilterType::Lowpass);
+    S.StageFilterType(2) = typeCode(FilterType::MultipleNotch);
+    S.StageFilterType(3) = typeCode(FilterType::OneChannelAdaptive);
+    S.StageFilterType(4) = typeCode(FilterType::TwoChannelAdaptive);
     S.OneChOutput(3) = 1;
     S.TwoChOutput(4) = 0;
     S.TwoChDelayChannel(4) = 0;
@@ -440,7 +443,7 @@ TEST_F(StageTest, MonoChainPassesEachResultToTheNextStage)
     // the 2CH stage delaying the reference, with its second output
     Settings.TwoChDelayChannel(4) = 1;
     Settings.TwoChOutput(4) = 1;
-    ComputeStageParameters(4, 4, 0, 0);
+    ComputeStageParameters(4, 4, typeCode(FilterType::TwoChannelAdaptive), 0);
     expectRoute(routeOf(4, 4), {12, 5, 1, 13}, "2CH delaying the reference");
 }
 
@@ -471,7 +474,7 @@ TEST_F(StageTest, StereoChainsStartTheRightChannelAtTheRightInput)
     Settings.ChannelConfiguration = 2;
     // stages 1, 2 on slotOfStage 1, 3; stages 3, 4 on slotOfStage 2, 4
     const int16_t slotOfStage[5] = {0, 1, 3, 2, 4};
-    Settings.StageFilterType(3) = 12; // Hi-Res on the right channel's first stage
+    Settings.StageFilterType(3) = typeCode(FilterType::HiResGraphic); // on the right channel's first stage
     Settings.TwoChReference(4) = 0;
     computeChain(slotOfStage, 1);
     expectRoute(routeOf(1, 1), {0, kKeptNode, kKeptNode, 6}, "left 1, lowpass");
@@ -502,8 +505,8 @@ TEST_F(StageTest, ATypeChangeKeepsWhatTheNewTypeDoesNotWrite)
     S.OneChFilterSize(1) = 120;
     markKeptNodes();
 
-    ComputeStageParameters(1, 1, 1, 0); // 1CH Adaptive
-    ComputeStageParameters(1, 1, 2, 0); // then Lowpass
+    ComputeStageParameters(1, 1, typeCode(FilterType::OneChannelAdaptive), 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::Lowpass), 0);
     // the adaptive values stay, but for the condition; the delay stays
     EXPECT_EQ(D.DevAdaptRate(1), 300);
     EXPECT_EQ(D.DevAdaptMode(1), 1);
@@ -515,7 +518,7 @@ TEST_F(StageTest, ATypeChangeKeepsWhatTheNewTypeDoesNotWrite)
     EXPECT_EQ(D.DevStageNode(1), 2);
     EXPECT_EQ(D.DevStageRefNode(1), 0);
 
-    ComputeStageParameters(1, 1, 8, 0); // then Multiple Notch
+    ComputeStageParameters(1, 1, typeCode(FilterType::MultipleNotch), 0);
     EXPECT_EQ(D.DevSlotParam1(1), 1000);
     EXPECT_EQ(D.DevSlotParam2(1), 0);
     EXPECT_EQ(D.DevSlotParam3(1), 21);
@@ -525,19 +528,20 @@ TEST_F(StageTest, ATypeChangeKeepsWhatTheNewTypeDoesNotWrite)
 
 TEST_F(StageTest, AClearRequestMarksTheSlotForARestartWhateverTheType)
 {
-    for (int16_t type : {0, 1, 2, 8, 12, 16}) {
+    for (FilterType type : {FilterType::TwoChannelAdaptive, FilterType::OneChannelAdaptive, FilterType::Lowpass,
+                            FilterType::MultipleNotch, FilterType::HiResGraphic, FilterType::CompressorExpander}) {
         Device.SlotLengthChanged(2) = 0;
         Settings.StageClearRequest(2) = -1;
-        ComputeStageParameters(2, 2, type, 0);
-        EXPECT_EQ(Device.SlotLengthChanged(2), 1) << "type " << type;
+        ComputeStageParameters(2, 2, typeCode(type), 0);
+        EXPECT_EQ(Device.SlotLengthChanged(2), 1) << "type " << typeCode(type);
     }
     Device.SlotLengthChanged(2) = 0;
     Settings.StageClearRequest(2) = 0;
-    ComputeStageParameters(2, 2, 2, 0);
+    ComputeStageParameters(2, 2, typeCode(FilterType::Lowpass), 0);
     EXPECT_EQ(Device.SlotLengthChanged(2), 0);
     // the computation itself does not consume the request
     Settings.StageClearRequest(2) = -1;
-    ComputeStageParameters(2, 2, 2, 0);
+    ComputeStageParameters(2, 2, typeCode(FilterType::Lowpass), 0);
     EXPECT_EQ(Settings.StageClearRequest(2), -1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/panel_state.h"
 #include "settings/scales.h"
+#include "settings/type_table.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST_F(StageTest, MultipleNotchTargetMarksTheEntriesItsWidthCovers)
         {10, 9, 0, 6},        // entry 2, reaching below entry 0: cut there
         {16000, 4001, 276, 4095}, // entry 2276, cut at the end of the target
     };
-    Settings.StageFilterType(1) = 8;
+    Settings.StageFilterType(1) = typeCode(FilterType::MultipleNotch);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.frequency) + " Hz, width " + std::to_string(c.width));
         Synthesis.SynthesisBuffer.fill(5.0f);
@@ -68,7 +69,7 @@ TEST_F(StageTest, MultipleNotchTargetMarksTheEntriesItsWidthCovers)
 
 TEST_F(StageTest, MultipleSlotTargetOpensTheSlotsOrEverythingWhenNoneIsInUse)
 {
-    Settings.StageFilterType(2) = 10;
+    Settings.StageFilterType(2) = typeCode(FilterType::MultipleSlot);
     for (int i = 1; i <= 16; ++i)
         Settings.MultiSlotWidth(2, i) = 5;
 
@@ -85,7 +86,7 @@ TEST_F(StageTest, MultipleSlotTargetOpensTheSlotsOrEverythingWhenNoneIsInUse)
 TEST_F(StageTest, SpectralInverseTargetIsTheShapePlusGainAt1Over256)
 {
     auto& S = Settings;
-    S.StageFilterType(3) = 11;
+    S.StageFilterType(3) = typeCode(FilterType::SpectralInverse);
     S.SifGain(3) = 10;
     for (int i = 0; i <= 512; ++i)
         S.SifShape(3, i) = -static_cast<float>(i % 31);
@@ -115,7 +116,7 @@ TEST_F(StageTest, SpectralInverseTargetIsTheShapePlusGainAt1Over256)
 TEST_F(StageTest, HiResTargetTakesAPointNotYetDrawnAsZeroDb)
 {
     auto& S = Settings;
-    S.StageFilterType(4) = 12;
+    S.StageFilterType(4) = typeCode(FilterType::HiResGraphic);
     S.HiResCurve(4, 0) = -6.0f;
     S.HiResCurve(4, 100) = 9999.0f; // the editor's "not drawn" marker
     S.HiResCurve(4, 200) = 0.5f;    // above 0 dB: the editor counts it as not drawn too
@@ -133,10 +134,12 @@ TEST_F(StageTest, HiResTargetTakesAPointNotYetDrawnAsZeroDb)
 
 TEST_F(StageTest, NoTargetForATypeThePcDoesNotDesign)
 {
-    for (int16_t type : {0, 1, 2, 7, 9, 13, 16}) {
-        Settings.StageFilterType(1) = type;
+    for (FilterType type : {FilterType::TwoChannelAdaptive, FilterType::OneChannelAdaptive, FilterType::Lowpass,
+                            FilterType::Notch, FilterType::Slot, FilterType::TwentyBandGraphic,
+                            FilterType::CompressorExpander}) {
+        Settings.StageFilterType(1) = typeCode(type);
         Synthesis.SynthesisBuffer.fill(5.0f);
-        EXPECT_FALSE(FillResponseTarget(1)) << "type " << type;
+        EXPECT_FALSE(FillResponseTarget(1)) << "type " << typeCode(type);
         EXPECT_EQ(entry(0), 5.0f);
         EXPECT_EQ(entry(4095), 5.0f);
     }
@@ -180,9 +183,9 @@ void expectSlotTaps(int16_t slot, const std::vector<double>& reference)
 
 TEST_F(StageTest, HiResFlatCurveDesignsTheTapsOfItsTarget)
 {
-    Settings.StageFilterType(1) = 12;
+    Settings.StageFilterType(1) = typeCode(FilterType::HiResGraphic);
     Synthesis.StageBuilt(1) = -1;
-    ComputeStageParameters(1, 1, 12, 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::HiResGraphic), 0);
 
     // a flat curve passes everything up to point 459; above it nothing
     std::array<double, 513> half{};
@@ -196,11 +199,11 @@ TEST_F(StageTest, HiResFlatCurveDesignsTheTapsOfItsTarget)
 TEST_F(StageTest, OneNotchDesignsTheTapsOfItsTarget)
 {
     auto& S = Settings;
-    S.StageFilterType(2) = 8;
+    S.StageFilterType(2) = typeCode(FilterType::MultipleNotch);
     S.MultiNotchFrequency(2, 1) = 1000;
     S.MultiNotchWidth(2, 1) = 5;
     Synthesis.StageBuilt(2) = -1;
-    ComputeStageParameters(2, 2, 8, 0);
+    ComputeStageParameters(2, 2, typeCode(FilterType::MultipleNotch), 0);
 
     // 1000 Hz at 7200 Hz is entry 143; width 5 covers 141..145
     std::array<double, 513> half{};
@@ -212,23 +215,23 @@ TEST_F(StageTest, OneNotchDesignsTheTapsOfItsTarget)
 
 TEST_F(StageTest, AHiResCurveOfUndrawnPointsDesignsTheFlatFilterNotHugeGains)
 {
-    Settings.StageFilterType(1) = 12;
+    Settings.StageFilterType(1) = typeCode(FilterType::HiResGraphic);
     Synthesis.StageBuilt(1) = -1;
-    ComputeStageParameters(1, 1, 12, 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::HiResGraphic), 0);
     const auto flat = Synthesis.CoefficientTable;
 
     for (int i = 0; i <= 512; ++i)
         Settings.HiResCurve(1, i) = 9999.0f;
     Synthesis.StageBuilt(1) = -1;
-    ComputeStageParameters(1, 1, 12, 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::HiResGraphic), 0);
     EXPECT_TRUE(Synthesis.CoefficientTable == flat);
 }
 
 TEST_F(StageTest, WithoutABuildRequestThePreviousTapsStay)
 {
     Synthesis.CoefficientTable.fill(0.25f);
-    Settings.StageFilterType(1) = 8;
-    ComputeStageParameters(1, 1, 8, 0);
+    Settings.StageFilterType(1) = typeCode(FilterType::MultipleNotch);
+    ComputeStageParameters(1, 1, typeCode(FilterType::MultipleNotch), 0);
     EXPECT_EQ(Device.StageUsesPcSynthesis(1), 0);
     EXPECT_EQ(Synthesis.CoefficientTable(1, 0), 0.25f);
     EXPECT_EQ(Synthesis.CoefficientTable(1, 1023), 0.25f);
@@ -238,9 +241,9 @@ TEST_F(StageTest, ABuildRequestOnATypeThePcDoesNotDesignIsDropped)
 {
     Synthesis.CoefficientTable.fill(0.25f);
     Synthesis.SynthesisBuffer.fill(5.0f);
-    Settings.StageFilterType(1) = 2;
+    Settings.StageFilterType(1) = typeCode(FilterType::Lowpass);
     Synthesis.StageBuilt(1) = -1;
-    ComputeStageParameters(1, 1, 2, 0);
+    ComputeStageParameters(1, 1, typeCode(FilterType::Lowpass), 0);
     EXPECT_EQ(Synthesis.StageBuilt(1), 0);
     EXPECT_EQ(Device.StageUsesPcSynthesis(1), 0);
     EXPECT_EQ(Synthesis.CoefficientTable(1, 511), 0.25f);
@@ -266,11 +269,11 @@ TEST_F(StageTest, AStageIsDueWhenChangedClearedOrOfAnotherType)
 {
     auto& S = Settings;
     auto& B = Synthesis;
-    S.StageFilterType(1) = 2;
+    S.StageFilterType(1) = typeCode(FilterType::Lowpass);
     MarkAllStagesChanged();
     SynthesizeChangedStages();
     EXPECT_EQ(Device.DevSlotMode(1), 1);
-    EXPECT_EQ(B.SynthesizedFilterType(1), 2);
+    EXPECT_EQ(B.SynthesizedFilterType(1), typeCode(FilterType::Lowpass));
     EXPECT_EQ(B.StageChanged(1), 0);
 
     enum class Cause { None, Changed, ClearRequest, TypeOnly };
@@ -282,7 +285,9 @@ TEST_F(StageTest, AStageIsDueWhenChangedClearedOrOfAnotherType)
         if (cause == Cause::ClearRequest)
             S.StageClearRequest(1) = -1;
         if (cause == Cause::TypeOnly)
-            S.StageFilterType(1) = S.StageFilterType(1) == 2 ? 14 : 2;
+            S.StageFilterType(1) = S.StageFilterType(1) == typeCode(FilterType::Lowpass)
+                                        ? typeCode(FilterType::TriParametric)
+                                        : typeCode(FilterType::Lowpass);
         SynthesizeChangedStages();
         EXPECT_EQ(Device.DevSlotMode(1) != 99, cause != Cause::None);
         EXPECT_EQ(B.StageChanged(1), 0);
@@ -309,7 +314,7 @@ TEST_F(StageTest, StagesBeyondTheStageCountAreComputedIntoUnusedSlots)
         Settings.ChannelConfiguration = c.configuration;
         Settings.DspStageCount = c.stageCount;
         for (int stage = 1; stage <= 4; ++stage)
-            Settings.StageFilterType(stage) = 3;
+            Settings.StageFilterType(stage) = typeCode(FilterType::Highpass);
         Device.DevSlotType.fill(0);
         MarkAllStagesChanged();
         SynthesizeChangedStages();
@@ -383,8 +388,8 @@ TEST_F(StageTest, LinkedCopyCarriesEverySettingButTypeBuildAndAnalyzerState)
 {
     auto& S = Settings;
     fillStage(1);
-    S.StageFilterType(1) = 5;
-    S.StageFilterType(3) = 2;
+    S.StageFilterType(1) = typeCode(FilterType::Bandstop);
+    S.StageFilterType(3) = typeCode(FilterType::Lowpass);
     S.SifAveragesExp(1) = 3;
     S.SifYellowTraceGain(1) = 20;
     S.TwoChReference(1) = 0;
@@ -413,7 +418,7 @@ TEST_F(StageTest, LinkedCopyCarriesEverySettingButTypeBuildAndAnalyzerState)
     EXPECT_EQ(Synthesis.StageChanged(3), -1);
     EXPECT_EQ(S.TwoChReference(3), 1); // a right-channel stage
     // not copied
-    EXPECT_EQ(S.StageFilterType(3), 2);
+    EXPECT_EQ(S.StageFilterType(3), typeCode(FilterType::Lowpass));
     EXPECT_EQ(Synthesis.StageBuilt(3), 0);
     EXPECT_EQ(S.SifAveragesExp(3), 0);
     EXPECT_EQ(S.SifYellowTraceGain(3), 0);
@@ -427,7 +432,7 @@ TEST_F(StageTest, LinkedEditOfStage1RecomputesStage3FromACopyInTheSamePass)
     auto& S = Settings;
     S.ChannelConfiguration = 1;
     S.DspStageCount = 2;
-    S.StageFilterType(1) = 2;
+    S.StageFilterType(1) = typeCode(FilterType::Lowpass);
     S.LowpassCutoff(1) = 1000;
     S.LowpassSlope(1) = 21;
     S.LowpassAttenuation(1) = 60;
@@ -441,7 +446,7 @@ TEST_F(StageTest, LinkedEditOfStage1RecomputesStage3FromACopyInTheSamePass)
     MarkAllStagesChanged();
     SynthesizeChangedStages();
 
-    EXPECT_EQ(S.StageFilterType(3), 2);
+    EXPECT_EQ(S.StageFilterType(3), typeCode(FilterType::Lowpass));
     EXPECT_EQ(S.LowpassCutoff(3), 1800);
     for (int i = 1; i <= 16; ++i)
         EXPECT_EQ(S.MultiNotchFrequency(3, i), 100 * i);
@@ -469,7 +474,7 @@ TEST_F(StageTest, LinkedBuildGivesTheRightChannelTheSameTapsAsTheLeft)
     auto& S = Settings;
     S.ChannelConfiguration = 1;
     S.DspStageCount = 1;
-    S.StageFilterType(1) = 8;
+    S.StageFilterType(1) = typeCode(FilterType::MultipleNotch);
     S.MultiNotchFrequency(1, 1) = 1000;
     S.MultiNotchWidth(1, 1) = 5;
     S.MultiNotchFrequency(1, 2) = 2500;
@@ -502,7 +507,7 @@ TEST_F(StageTest, LinkedBuildGivesTheRightChannelTheSameTapsAsTheLeft)
 TEST_F(StageTest, LinkedEqualizerCopyTakesEverythingButTheDynamics)
 {
     auto& S = Settings;
-    S.EqualizerType(1) = 2;
+    S.EqualizerType(1) = typeCode(EqualizerType::DualParametric);
     S.EqualizerIn(1) = 0;
     for (int b = 0; b <= 19; ++b)
         S.GraphicGains(9, b) = static_cast<int16_t>(b);
@@ -524,7 +529,7 @@ TEST_F(StageTest, LinkedEqualizerCopyTakesEverythingButTheDynamics)
         SynthesizeChangedStages();
         const bool linked = configuration == 1;
         SCOPED_TRACE(linked ? "linked" : "independent");
-        EXPECT_EQ(S.EqualizerType(2) == 2, linked);
+        EXPECT_EQ(S.EqualizerType(2) == typeCode(EqualizerType::DualParametric), linked);
         EXPECT_EQ(S.EqualizerIn(2) == 0, linked);
         EXPECT_EQ(S.GraphicGains(10, 19) == 19, linked);
         EXPECT_EQ(S.SpectralGraphicCurve(2, 128) == -32.0f, linked);
@@ -554,7 +559,7 @@ TEST_F(StageTest, AdaptationCommandsAreResentWhenAdaptationOrAFreezeChanges)
     };
     auto& S = Settings;
     for (int stage = 1; stage <= 4; ++stage) {
-        S.StageFilterType(stage) = 1;
+        S.StageFilterType(stage) = typeCode(FilterType::OneChannelAdaptive);
         S.OneChFilterSize(stage) = 120;
     }
     // first pass: adaptation on (was 0), and every slot's freeze seen anew

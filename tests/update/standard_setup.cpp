@@ -4,6 +4,7 @@
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
+#include "settings/type_table.h"
 
 void useStandardSetup()
 {
@@ -25,10 +26,10 @@ void useStandardSetup()
     Device.SlotLength(9) = 246.0f;
     Device.SlotLength(10) = 246.0f;
 
-    s.StageFilterType(1) = 1;  // 1CH Adaptive
-    s.StageFilterType(2) = 2;  // Lowpass
-    s.StageFilterType(3) = 7;  // Notch
-    s.StageFilterType(4) = 14; // Tri-Parametric
+    s.StageFilterType(1) = typeCode(FilterType::OneChannelAdaptive);
+    s.StageFilterType(2) = typeCode(FilterType::Lowpass);
+    s.StageFilterType(3) = typeCode(FilterType::Notch);
+    s.StageFilterType(4) = typeCode(FilterType::TriParametric);
     s.OneChFilterSize(1) = 256;
     s.OneChAdaptMode(1) = 1;
     s.LowpassCutoff(2) = 1000;
@@ -37,8 +38,8 @@ void useStandardSetup()
     s.NotchFrequency(3) = 600;
     s.NotchWidth(3) = 20;
     s.NotchDepth(3) = 30;
-    s.EqualizerType(1) = 0;  // 20-Band Graphic
-    s.EqualizerType(2) = 0;
+    s.EqualizerType(1) = typeCode(EqualizerType::TwentyBandGraphic);
+    s.EqualizerType(2) = typeCode(EqualizerType::TwentyBandGraphic);
     s.AgcIn = 1;
     s.AgcLink = 1;
     ClampSettings();

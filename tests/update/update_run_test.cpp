@@ -15,6 +15,7 @@
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
 #include "link/update_driver.h"
+#include "settings/type_table.h"
 #include "ui/busy.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -117,7 +118,7 @@ TEST_F(UpdateTest, ResetModesDecideWhetherPcComputedTapsAreDownloaded)
 {
     // Stage 3 a multiple notch with one notch: its taps are computed on the
     // PC and reach the unit only when the stage is built.
-    Settings.StageFilterType(3) = 8;
+    Settings.StageFilterType(3) = typeCode(FilterType::MultipleNotch);
     Settings.MultiNotchFrequency(3, 1) = 1000;
     Settings.MultiNotchWidth(3, 1) = 5;
     settle();
@@ -272,7 +273,7 @@ TEST_F(UpdateTest, SlotModeChangeResynthesizesTheSlotsItCarries)
          2,
          2,
          [] {
-             Settings.EqualizerType(2) = 2;
+             Settings.EqualizerType(2) = typeCode(EqualizerType::DualParametric);
              Synthesis.EqualizerChanged(2) = -1;
          },
          {command(86, 0x7FCA)},
@@ -370,24 +371,24 @@ TEST_F(UpdateTest, ChannelConfigurationAndBandwidthShapeTheResetRun)
         int16_t configuration;
         int16_t bandwidth;
         bool flag200;
-        int16_t equalizer2Type;
+        EqualizerType equalizer2Type;
         int rateCode;
         int linkedBit;
         int slot10Mode;
     };
     const Case cases[] = {
-        {"mono", 0, 0, false, 2, 9, 0, 7},
-        {"mono at 11 kHz", 0, 4, false, 0, 14, 0, 7},
-        {"mono at 11 kHz, flag 0x200", 0, 4, true, 0, 5, 0, 7},
-        {"stereo linked at 8 kHz", 1, 3, false, 0, 13, 0x8000, 1},
-        {"stereo independent at 16 kHz", 2, 5, true, 2, 15, 0, 2},
+        {"mono", 0, 0, false, EqualizerType::DualParametric, 9, 0, 7},
+        {"mono at 11 kHz", 0, 4, false, EqualizerType::TwentyBandGraphic, 14, 0, 7},
+        {"mono at 11 kHz, flag 0x200", 0, 4, true, EqualizerType::TwentyBandGraphic, 5, 0, 7},
+        {"stereo linked at 8 kHz", 1, 3, false, EqualizerType::TwentyBandGraphic, 13, 0x8000, 1},
+        {"stereo independent at 16 kHz", 2, 5, true, EqualizerType::DualParametric, 15, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Settings.ChannelConfiguration = c.configuration;
         Settings.DspStageCount = c.configuration == 0 ? 4 : 2;
         Settings.BandwidthIndex = c.bandwidth;
-        Settings.EqualizerType(2) = c.equalizer2Type;
+        Settings.EqualizerType(2) = typeCode(c.equalizer2Type);
         DspSetup.UnitFlag200Latched = c.flag200;
         unit.clearLog();
         UpdateProcessor(1);
@@ -405,7 +406,7 @@ TEST_F(UpdateTest, SpectralInverseBitRisesOnlyAfterItsTapsAreLoaded)
     settle();
     // Stage 4 becomes a spectral inverse filter and is built, as the
     // spectral inverse window's Build does.
-    Settings.StageFilterType(4) = 11;
+    Settings.StageFilterType(4) = typeCode(FilterType::SpectralInverse);
     Synthesis.StageBuilt(4) = -1;
     MarkAllStagesChanged();
     UpdateProcessor(0);
@@ -426,7 +427,7 @@ TEST_F(UpdateTest, SpectralInverseBitRisesOnlyAfterItsTapsAreLoaded)
     // Switched away: the bit falls in the first command 74, and no second
     // one follows.
     unit.clearLog();
-    Settings.StageFilterType(4) = 14;
+    Settings.StageFilterType(4) = typeCode(FilterType::TriParametric);
     MarkAllStagesChanged();
     UpdateProcessor(0);
     EXPECT_EQ(valueOf(74), 0x0080);
@@ -437,7 +438,7 @@ TEST_F(UpdateTest, LoadedSpectralInverseBitStaysSetWhenOnlyAnAdaptModeChanges)
 {
     // Stage 4 a spectral inverse filter, its taps built and loaded and its
     // bit raised.
-    Settings.StageFilterType(4) = 11;
+    Settings.StageFilterType(4) = typeCode(FilterType::SpectralInverse);
     settle();
     UpdateProcessor(2);
     ASSERT_EQ(DeviceShadow.SentStageSIF(4), 1);
@@ -455,7 +456,7 @@ TEST_F(UpdateTest, LoadedSpectralInverseBitStaysSetWhenOnlyAnAdaptModeChanges)
 
 TEST_F(UpdateTest, AfterAResetTheSpectralInverseBitGoesOutInTheFirstStageFlags)
 {
-    Settings.StageFilterType(4) = 11;
+    Settings.StageFilterType(4) = typeCode(FilterType::SpectralInverse);
     settle();
     UpdateProcessor(2);
     // The copies are 9999: the bit is not rising from 0, and the built taps
@@ -470,7 +471,7 @@ TEST_F(UpdateTest, SpectralGraphicEqualizerIsDownloadedAfterItsSlotIsRebuilt)
     settle();
     // Equalizer 1 was a 20-band graphic; its slot still has that synthesis
     // type when it becomes a spectral graphic.
-    Settings.EqualizerType(1) = 1;
+    Settings.EqualizerType(1) = typeCode(EqualizerType::SpectralGraphic);
     UpdateProcessor(1);
 
     const std::vector<size_t> graphic = positionsOf(192, 0x8008);
