@@ -1,39 +1,29 @@
 // Feeds arbitrary bytes to the curve-memory reader as the contents of a memory
-// file. The first byte chooses what the file is read for; the rest is the file:
+// file, then to the clamp, as a recall does. The first byte chooses what the
+// file is read for; the rest is the file:
 //   bits 0-2  CurveMemoryKind 0..7 (kinds outside 1..4 read as kind 0)
 //   bit 3     stereo linked (ChannelConfiguration 1), which fills both equalizers
 //   bits 4-5  the current stage 1..4
 //   bit 6     the current equalizer 1 or 2
 // Besides crashes and sanitizer reports it checks one promise: whatever the
-// reader took into the settings, the writer stores as a memory whose values
+// recall left in the settings, the writer stores as a memory whose values
 // read back whole, one by one in their forms, and nothing after them.
 #include "fuzz_checks.h"
+#include "scratch_folder.h"
 
+#include "settings/clamp.h"
 #include "settings/curve_memory.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
 #include "ui/ui_script.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-const QTemporaryDir& folder()
-{
-    static const QTemporaryDir dir;
-    return dir;
-}
-
-QString pathOf(const char* name)
-{
-    return QDir(folder().path()).filePath(QLatin1String(name));
-}
 
 // How many integers, then how many singles, a memory of the kind holds.
 struct Layout {
@@ -72,10 +62,10 @@ void requireReadsBackWhole(const QString& path, Layout layout)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || !folder().isValid())
+    if (size == 0 || !fuzzscratch::folder().isValid())
         return 0;
     const uint8_t choice = data[0];
-    const QString memory = pathOf("QZ000.DAT");
+    const QString memory = fuzzscratch::pathOf(QStringLiteral("QZ000.DAT"));
     {
         QFile file(memory);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -91,8 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Panel.CurrentStage = static_cast<int16_t>(1 + ((choice >> 4) & 3));
     Panel.CurrentEqualizer = static_cast<int16_t>(1 + ((choice >> 6) & 1));
 
+    // As a recall does: the clamp takes what the file held.
     LoadCurveFile(memory);
-    const QString stored = pathOf("QZ001.DAT");
+    ClampSettings();
+    const QString stored = fuzzscratch::pathOf(QStringLiteral("QZ001.DAT"));
     fuzzchecks::require(SaveCurveFile(stored), "whatever was read can be stored");
     fuzzchecks::requireNoErrorTrap(script);
     fuzzchecks::require(script.messageBoxes().empty(), "reading and storing a memory shows nothing");

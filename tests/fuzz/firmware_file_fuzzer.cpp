@@ -12,11 +12,10 @@
 // file's last 262144 bytes.
 #include "download.h"
 #include "firmware_file.h"
+#include "scratch_folder.h"
 #include "updater_settings.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstddef>
@@ -41,8 +40,7 @@ void require(bool kept, const char* promise)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QTemporaryDir folder;
-    if (size < 2 || !folder.isValid())
+    if (size < 2 || !fuzzscratch::folder().isValid())
         return 0;
     QByteArray contents(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
     const qsizetype length = std::max(contents.size(), kShortestLength + data[1]);
@@ -50,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     romwright::UpdaterSettings settings;
     settings.Product = static_cast<int16_t>(data[0] & 1);
-    settings.FilePath = QDir(folder.path()).filePath(QStringLiteral("image.fwr"));
+    settings.FilePath = fuzzscratch::pathOf(QStringLiteral("image.fwr"));
     {
         QFile file(settings.FilePath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size())

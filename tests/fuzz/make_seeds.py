@@ -116,7 +116,8 @@ def unit_reply_seeds():
         + answer(status_block(meters=(0xFFFF,) * 6, status=0xFFFF, overload=0xFFFF, slots=(0xFFFF,) * 4,
                               overload_bits=(0xFF,) * 10)),
         "status_poll_flag_change": bytes([STATUS_POLL | STARTED_11K]) + answer(status_block(status=0x200))
-        + answer(status_block(status=0)) + answer(status_block(status=0x200), pace=3),
+        + answer(b"!OK") + answer(status_block(status=0)) + answer(b"!OK")
+        + answer(status_block(status=0x200), pace=3),
         "status_poll_wrong_tag_and_errors": bytes([STATUS_POLL | POLL_BEFORE])
         + answer(b"!EG" + status_block()[3:]) + answer(status_block(), errors=1) + answer(status_block(), errors=3),
         "status_poll_trickle": bytes([STATUS_POLL]) + answer(status_block(**SOME_STATUS), pace=1),
@@ -132,10 +133,10 @@ def unit_reply_seeds():
 
 # --- long replies: a byte that chooses the poll and situation, then the answers ---
 
-COEF, SPECTRUM, SIF = range(3)
+COEF, SPECTRUM, SIF, BY_TURNS = range(4)
 TRACE_SELECT = 4     # times 0..3
 STAGE = 16           # times stage - 1
-LONG_FILTER = 64
+STARTED_11K_LONG = 64
 REPLY_PENDING = 128
 
 
@@ -159,7 +160,7 @@ def long_reply_seeds():
     return {
         "coefficient_blocks": bytes([COEF]) + b"".join(
             answer(coefficient_reply(b, wave, **SOME_STATUS)) for b in range(4)),
-        "coefficient_block_number_high_bits": bytes([COEF | LONG_FILTER | STAGE * 3])
+        "coefficient_block_number_high_bits": bytes([COEF | STAGE * 3])
         + answer(coefficient_reply(0xFF, extremes)) + answer(coefficient_reply(0xE1, wave)),
         "coefficient_cut_short": bytes([COEF | STAGE]) + answer(coefficient_reply(1, wave)[:500])
         + answer(coefficient_reply(2, wave), pace=3),
@@ -168,12 +169,22 @@ def long_reply_seeds():
         "spectrum_both_traces": bytes([SPECTRUM | TRACE_SELECT * 2])
         + answer(spectrum_reply(b"!SB", ramp(0, 1), overload=0x4000))
         + answer(spectrum_reply(b"!SY", ramp(255, -1), overload=0xC000)),
+        "spectrum_flag_change": bytes([SPECTRUM | STARTED_11K_LONG | TRACE_SELECT * 1])
+        + answer(spectrum_reply(b"!SY", ramp(1, 1), status=0x200)) + answer(b"!OK")
+        + answer(spectrum_reply(b"!SY", ramp(2, 1), status=0)) + answer(b"!OK"),
+        "coefficient_flag_change": bytes([COEF | STARTED_11K_LONG]) + answer(coefficient_reply(0, wave, status=0x200))
+        + answer(b"!OK") + answer(coefficient_reply(1, wave)),
         "spectrum_trickle": bytes([SPECTRUM | TRACE_SELECT * 1]) + answer(spectrum_reply(b"!SY", ramp(7, 3)), pace=3),
         "spectrum_cut_short_and_errors": bytes([SPECTRUM | REPLY_PENDING])
         + answer(spectrum_reply(b"!SB", ramp(0, 5))[:1069]) + answer(spectrum_reply(b"!SB", ramp(0, 5)), errors=1)
         + answer(spectrum_reply(b"!SB", ramp(0, 5)), errors=3),
         "sif_yellow": bytes([SIF]) + answer(spectrum_reply(b"!SY", ramp(100, 1), overload=0x8000))
         + answer(spectrum_reply(b"!SY", [208, 0, 255, 23] * 256)),
+        # Each poll in turn meets the reply the one before it asked for.
+        "polls_by_turns": bytes([BY_TURNS | TRACE_SELECT * 2]) + answer(status_block(**SOME_STATUS))
+        + answer(b"!EG\x10\x00\x20\x00\r") + answer(coefficient_reply(0, wave))
+        + answer(spectrum_reply(b"!SB", ramp(0, 1))) + answer(spectrum_reply(b"!SY", ramp(9, 1)))
+        + answer(coefficient_reply(1, wave)) + answer(status_block(status=0x200)),
         "sif_blue_and_wrong_tag": bytes([SIF | REPLY_PENDING]) + answer(spectrum_reply(b"!SB", ramp(0, 2)))
         + answer(spectrum_reply(b"!CV", ramp(0, 2))),
     }

@@ -1,6 +1,8 @@
 #include "scripted_unit.h"
 
 #include "fuzz_checks.h"
+#include "link/device_commands.h"
+#include "link/exchange.h"
 #include "link/library.h"
 #include "link/link_indicators.h"
 #include "link/polls.h"
@@ -20,9 +22,9 @@
 namespace scriptedunit {
 namespace {
 
-// Each look at the clock moves it on by a quarter second: a wait of 2.45 s
-// for a silent unit ends after ten looks.
-constexpr int32_t kHundredthsPerLook = 25;
+// Each look at the clock moves it on by half a second: a wait of 2.45 s for a
+// silent unit ends after five looks.
+constexpr int32_t kHundredthsPerLook = 50;
 
 struct State {
     std::span<const uint8_t> script;
@@ -33,6 +35,7 @@ struct State {
     uint16_t errorWord = 0;        // reported by the next look
     int32_t clock = 0;             // hundredths, as the library's clock reads
     size_t written = 0;
+    bool open = true;              // until the panel closes the port
 };
 
 State state;
@@ -67,9 +70,10 @@ void releaseAnswer()
         arrive(state.arriving.size());
 }
 
+// Like the library's port: once closed, the id reaches nothing.
 bool ours(int16_t id)
 {
-    return id == kPortId;
+    return state.open && id == kPortId;
 }
 
 int16_t openPort(const char*, int16_t, int16_t)
@@ -88,7 +92,10 @@ int16_t writePort(int16_t id, const uint8_t*, int16_t count)
 
 int16_t closePort(int16_t id)
 {
-    return ours(id) ? int16_t{0} : int16_t{VELQ_FAILED};
+    if (!ours(id))
+        return VELQ_FAILED;
+    state.open = false;
+    return 0;
 }
 
 int16_t flushPort(int16_t id, int16_t queue)
@@ -131,8 +138,6 @@ int32_t virtualClock(int16_t n)
     return state.clock;
 }
 
-} // namespace
-
 void start(std::span<const uint8_t> script, bool answerAtOnce)
 {
     state = State{};
@@ -140,7 +145,7 @@ void start(std::span<const uint8_t> script, bool answerAtOnce)
     // Close to midnight, so that long runs cross the day boundary too.
     state.clock = velq::kHundredthsPerDay - 3000;
 
-    velq::Functions& f = velq::libraryForTests();
+    velq::Functions f;
     f.OpenComm = openPort;
     f.ReadComm = ::ReadComm;
     f.WriteComm = writePort;
@@ -158,10 +163,13 @@ void start(std::span<const uint8_t> script, bool answerAtOnce)
     f.DrawCoefs = ::DrawCoefs;
     f.VelqRegisterSurface = ::VelqRegisterSurface;
     f.VelqReleaseSurface = ::VelqReleaseSurface;
+    velq::installLibraryForTests(f);
 
     if (answerAtOnce)
         releaseAnswer();
 }
+
+} // namespace
 
 void startWithLinkUp(std::span<const uint8_t> script, int16_t pendingReplyLength)
 {
@@ -172,6 +180,7 @@ void startWithLinkUp(std::span<const uint8_t> script, int16_t pendingReplyLength
     LiveData = LiveDataBuffers{};
     SifLabels = SifLabelState{};
     LinkIndicators = LinkIndicatorState{};
+    ApplyDSPSetupHook = nullptr;
     Link.PortId = kPortId;
     Link.PortOpen = -1;
     if (pendingReplyLength > 0) {
@@ -179,6 +188,18 @@ void startWithLinkUp(std::span<const uint8_t> script, int16_t pendingReplyLength
         Link.PollReplyLength = pendingReplyLength;
     }
     start(script, pendingReplyLength > 0);
+}
+
+void startedAtElevenKilohertz()
+{
+    Link.LinkInitialised = -1;
+    Settings.BandwidthIndex = 4;
+    ApplyDSPSetupHook = [](int16_t) {
+        int16_t command = CmdSetStageFlags;
+        int32_t value = 0;
+        int16_t timeout = kUpdateCommandTimeout;
+        TransmitVELQCommand(command, value, timeout);
+    };
 }
 
 void requireLinkStateInRange()
@@ -217,11 +238,6 @@ size_t packetsWritten()
     return state.written;
 }
 
-size_t bytesOutstanding()
-{
-    return state.arriving.size() + state.received.size();
-}
-
 } // namespace scriptedunit
 
 // The port's read, in place of the library's: the library's grabs linked into
@@ -229,7 +245,7 @@ size_t bytesOutstanding()
 int16_t ReadComm(int16_t id, uint8_t* buffer, int16_t count)
 {
     using scriptedunit::state;
-    if (id != scriptedunit::kPortId || count < 0 || (buffer == nullptr && count > 0))
+    if (!scriptedunit::ours(id) || count < 0 || (buffer == nullptr && count > 0))
         return VELQ_FAILED;
     const size_t n = std::min(static_cast<size_t>(count), state.received.size());
     std::copy_n(state.received.begin(), n, buffer);

@@ -31,16 +31,17 @@ namespace scriptedunit {
 // The id the stand-in port answers to.
 inline constexpr int16_t kPortId = 7;
 
-// Installs the stand-ins with the given script; the link state is left to the
-// caller. Nothing is queued until the panel writes, unless `answerAtOnce`:
-// then the first answer is already arriving (a reply to a request sent before).
-void start(std::span<const uint8_t> script, bool answerAtOnce = false);
-
 // A fresh program (default settings, no unit status, live data or link
-// indicators) with the link up on the stand-in port and the script started.
-// With a pendingReplyLength above 0, a poll reply of that length is outstanding
-// (20 calls left) and the first answer is arriving already.
+// indicators) with the link up on the stand-in port and the script started:
+// nothing arrives until the panel writes. With a pendingReplyLength above 0, a
+// poll reply of that length is outstanding (20 calls left) and the first
+// answer is arriving already, as the reply to a request sent before.
 void startWithLinkUp(std::span<const uint8_t> script, int16_t pendingReplyLength);
+
+// The link completed its start-up at the 11 kHz bandwidth, so a change of the
+// unit's status flag applies the DSP setup again, in the middle of the poll
+// that decoded it. The DSP setup's traffic is stood in for by one command.
+void startedAtElevenKilohertz();
 
 // The promises the link keeps whatever the unit sent: the poll bookkeeping and
 // the decoded unit status stay within their ranges.
@@ -48,10 +49,8 @@ void requireLinkStateInRange();
 
 // Every answer of the script has been released.
 bool scriptDone();
-// Packets the panel wrote since start().
+// Packets the panel wrote since the start.
 size_t packetsWritten();
-// Bytes still queued or still to arrive of the answers released.
-size_t bytesOutstanding();
 
 } // namespace scriptedunit
 
