@@ -62,4 +62,10 @@ void restoreLibraryForTests()
     bind();
 }
 
+void installLibraryForTests(const Functions& functions)
+{
+    bound = functions;
+    isBound = true;
+}
+
 } // namespace velq

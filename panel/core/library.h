@@ -43,6 +43,10 @@ const Functions& lib();
 // restoreLibraryForTests() binds the real ones again.
 Functions& libraryForTests();
 void restoreLibraryForTests();
+// Tests that stand in for every function (the fuzz targets, which link the
+// library's code into the program) install a whole table without loading the
+// library; restoreLibraryForTests() loads it.
+void installLibraryForTests(const Functions& functions);
 
 } // namespace velq
 
