@@ -2,8 +2,10 @@
 // and the main window's unload ends the event loop.
 #include "link/update_driver.h"
 #include "main/connection.h"
+#include "main/file_menus.h"
 #include "main/splash.h"
 #include "main/stop_signals.h"
+#include "ui/help.h"
 
 #include <QApplication>
 
@@ -13,6 +15,8 @@ int main(int argc, char** argv)
     // The main window ends the program itself, after its shut-down steps.
     QApplication::setQuitOnLastWindowClosed(false);
     registerPanelWindows();
+    // F1 in every window and the Help menu open this one document.
+    ui::setHelpFile(helpFilePath());
     // The start-up connects to the unit, and the DSP setup of that connect
     // sends the whole setup through the update run.
     installConnection();

@@ -88,6 +88,15 @@ protected:
         QApplication::sendEvent(viewport, &doubleClick);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     }
+
+    // A key as the keyboard sends it: to the control with the focus, which
+    // passes on what it does not take to the window.
+    static void typeKey(ui::Form& window, QWidget* focus, Qt::Key key)
+    {
+        focus->setFocus();
+        ASSERT_EQ(window.focusWidget(), focus);
+        QTest::keyClick(focus, key);
+    }
 };
 
 const Kept kAllKept{true, true, true, true};
@@ -106,6 +115,31 @@ TEST_F(TypeChoosersTest, FilterChooserFlows)
         {"Accept", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command1->click(); }, 8, 8},
         {"double click", [](FilterSelect& d) { doubleClickEntry(*d.FilterList, 10); }, 10, 10},
         {"Cancel", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command2->click(); }, -1, 2},
+        // Accept is the default button, Cancel the cancel button.
+        {"Enter in the list",
+         [](FilterSelect& d) {
+             d.FilterList->setCurrentRow(8);
+             typeKey(d, d.FilterList, Qt::Key_Return);
+         },
+         8, 8},
+        {"Esc in the list",
+         [](FilterSelect& d) {
+             d.FilterList->setCurrentRow(8);
+             typeKey(d, d.FilterList, Qt::Key_Escape);
+         },
+         -1, 2},
+        {"Enter on Cancel",
+         [](FilterSelect& d) {
+             d.FilterList->setCurrentRow(8);
+             typeKey(d, d.Command2, Qt::Key_Return);
+         },
+         -1, 2},
+        {"Esc on Accept",
+         [](FilterSelect& d) {
+             d.FilterList->setCurrentRow(8);
+             typeKey(d, d.Command1, Qt::Key_Escape);
+         },
+         -1, 2},
         {"Accept with nothing selected", [](FilterSelect& d) { d.FilterList->clearSelection(); d.Command1->click(); },
          -1, 2},
         {"close box", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.close(); }, -1, 2},
