@@ -181,12 +181,12 @@ void HelpPrintScreenCom_Click()
 
 void HelpContentsCom_Click()
 {
-    ui::showHelpTopic(helpFilePath(), kContentsTopic);
+    ui::showHelp(kContentsTopic);
 }
 
 void FastStartCom_Click()
 {
-    ui::showHelpTopic(helpFilePath(), kFastStartTopic);
+    ui::showHelp(kFastStartTopic);
 }
 
 void AboutCom_Click(RavazaControl& main)

@@ -24,7 +24,7 @@ void HelpContentsCom_Click();
 void FastStartCom_Click();
 void AboutCom_Click(RavazaControl& main);
 
-// The help document beside the program.
+// The help document beside the program; the start-up hands it to ui::setHelpFile.
 QString helpFilePath();
 
 #endif

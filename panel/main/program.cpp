@@ -2,8 +2,10 @@
 // and the main window's unload ends the event loop.
 #include "displays/window_registration.h"
 #include "main/connection.h"
+#include "main/file_menus.h"
 #include "main/splash.h"
 #include "main/stop_signals.h"
+#include "ui/help.h"
 
 #include <QApplication>
 
@@ -13,6 +15,8 @@ int main(int argc, char** argv)
     // The main window ends the program itself, after its shut-down steps.
     QApplication::setQuitOnLastWindowClosed(false);
     registerAllWindows();
+    // F1 in every window and the Help menu open this one document.
+    ui::setHelpFile(helpFilePath());
     // A stop from outside closes the main window as its close box does.
     installStopSignals(stopLikeTheCloseBox);
     ui::Windows::load(VELQStart::kFormName);

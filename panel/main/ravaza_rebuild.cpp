@@ -44,11 +44,11 @@ void RavazaControl::ConfigRavazaControl()
     // cut before it is set; then the range the sliders offer, which moves a
     // level outside it to the nearer end (and runs the change handler again).
     for (int i = 0; i <= 3; ++i)
-        LevelSlider(i)->setRange2(32767, -32768);
+        LevelSlider(i)->setRange(32767, -32768);
     for (int i = 0; i <= 3; ++i)
-        LevelSlider(i)->setValue2(S.InputLevel(i + 1));
+        LevelSlider(i)->setValue(S.InputLevel(i + 1));
     for (int i = 0; i <= 3; ++i)
-        LevelSlider(i)->setRange2(255, 96);
+        LevelSlider(i)->setRange(255, 96);
 
     // 2. The high-pass dialogs re-read their cutoffs through their sliders.
     for (const char* dialog : {"IHPFSetup", "OHPFSetup"}) {

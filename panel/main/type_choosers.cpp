@@ -30,7 +30,9 @@ TypeChooser::TypeChooser(const char* name, const char* caption, const char* prom
     ui::placeTwips(*List, 120, 420, 3030, 3255);
     Command1 = dialogframe::button(this, "Command1", QStringLiteral("Accept"), 120, 3840, 1455, 375);
     Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 1695, 3840, 1455, 375);
-    Command1->setDefault(true);
+    // Enter accepts, Esc cancels.
+    setDefaultButton(Command1);
+    setCancelButton(Command2);
 
     connect(Command1, &QPushButton::clicked, this,
             [this] { ui::runTrapped(QStringLiteral("Command1_Click"), [this] { Command1_Click(); }); });

@@ -4,8 +4,9 @@
 // and unloaded by every way of closing it; it keeps nothing and hands its
 // result back in ChosenFilterType or ChosenEqualizerType.
 //
-// "Accept" and a double click on the list return the selected entry (-1 when
-// none is selected); "Cancel" returns -1. Closing the dialog any other way
+// "Accept" (also Enter, its default button) and a double click on the list
+// return the selected entry (-1 when none is selected); "Cancel" (also Esc,
+// its cancel button) returns -1. Closing the dialog any other way
 // (its close box) counts as Cancel: the caller treats any result but -1 as a
 // new type and resets the stage's curves and lists, so a dialog put away
 // without a choice must not hand back the type it was opened with.

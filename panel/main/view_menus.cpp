@@ -177,7 +177,7 @@ void LevelSlider_Scroll(RavazaControl& main, int16_t index)
 
 void ZeroLevel_Click(RavazaControl& main, int16_t index)
 {
-    main.LevelSlider(index)->setValue2(kZeroDbLevel);
+    main.LevelSlider(index)->setValue(kZeroDbLevel);
 }
 
 void connectViewMenus(RavazaControl& main)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -13,15 +14,16 @@
 namespace ui {
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, int minEnd, int maxEnd, QWidget* parent)
-    : QScrollBar(orientation, parent), min_(minEnd), max_(maxEnd), lastValue_(minEnd)
+    : QWidget(parent), bar_(new QScrollBar(orientation, this)), min_(minEnd), max_(maxEnd), lastValue_(minEnd)
 {
+    setFocusProxy(bar_);
     {
-        const QSignalBlocker block(this);
-        setRange(0, std::abs(max_ - min_));
-        QScrollBar::setValue(0);
+        const QSignalBlocker block(bar_);
+        bar_->setRange(0, std::abs(max_ - min_));
+        bar_->setValue(0);
     }
-    connect(this, &QScrollBar::valueChanged, this, [this] { positionChanged(); });
-    connect(this, &QScrollBar::sliderReleased, this, [this] {
+    connect(bar_, &QScrollBar::valueChanged, this, [this] { positionChanged(); });
+    connect(bar_, &QScrollBar::sliderReleased, this, [this] {
         // A drag ends in one Change, if the value moved at all.
         if (Value() != lastValue_) {
             lastValue_ = Value();
@@ -31,17 +33,33 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, int minEnd, int maxEnd, QWidge
     });
 }
 
-void ScrollBar::setRange2(int minEnd, int maxEnd)
+QSize ScrollBar::sizeHint() const
+{
+    return bar_->sizeHint();
+}
+
+QSize ScrollBar::minimumSizeHint() const
+{
+    return bar_->minimumSizeHint();
+}
+
+void ScrollBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    bar_->setGeometry(rect());
+}
+
+void ScrollBar::setRange(int minEnd, int maxEnd)
 {
     const int keep = Value();
     min_ = minEnd;
     max_ = maxEnd;
     {
-        const QSignalBlocker block(this);
-        setRange(0, std::abs(max_ - min_));
+        const QSignalBlocker block(bar_);
+        bar_->setRange(0, std::abs(max_ - min_));
     }
     // A value outside the new range moves to the nearest end, and that is a change.
-    setValue2(keep);
+    setValue(keep);
 }
 
 int ScrollBar::toValue(int position) const
@@ -59,14 +77,16 @@ int ScrollBar::toPosition(int value) const
 
 int ScrollBar::Value() const
 {
-    return toValue(QScrollBar::value());
+    return toValue(bar_->value());
 }
 
-void ScrollBar::setValue2(int value)
+void ScrollBar::setValue(int value)
 {
     const int position = toPosition(value);
-    if (position != QScrollBar::value()) {
-        QScrollBar::setValue(position); // runs positionChanged
+    if (position != bar_->value()) {
+        settingFromCode_ = true;
+        bar_->setValue(position); // runs positionChanged
+        settingFromCode_ = false;
         return;
     }
     // New ends may leave the position where it was while the value it stands
@@ -74,9 +94,30 @@ void ScrollBar::setValue2(int value)
     reportChange();
 }
 
+int ScrollBar::SmallChange() const
+{
+    return bar_->singleStep();
+}
+
+void ScrollBar::setSmallChange(int step)
+{
+    bar_->setSingleStep(step);
+}
+
+int ScrollBar::LargeChange() const
+{
+    return bar_->pageStep();
+}
+
+void ScrollBar::setLargeChange(int step)
+{
+    bar_->setPageStep(step);
+}
+
 void ScrollBar::positionChanged()
 {
-    if (isSliderDown()) {
+    // A value set from code is a change even while the thumb is held.
+    if (bar_->isSliderDown() && !settingFromCode_) {
         if (onScroll)
             onScroll();
         return;
@@ -92,6 +133,18 @@ void ScrollBar::reportChange()
     lastValue_ = Value();
     if (onChange)
         onChange();
+}
+
+void drag(ScrollBar& bar, std::initializer_list<int> values)
+{
+    // The signals a drag makes the bar send: sliderPressed, then sliderMoved
+    // with valueChanged for every step (the bar tracks the thumb), then
+    // sliderReleased.
+    QScrollBar& qt = *bar.bar_;
+    qt.setSliderDown(true);
+    for (const int value : values)
+        qt.setSliderPosition(bar.toPosition(value));
+    qt.setSliderDown(false);
 }
 
 OptionGroup::OptionGroup() : group_(new QButtonGroup())

@@ -10,21 +10,26 @@
 #ifndef PANEL_UI_CONTROLS_H
 #define PANEL_UI_CONTROLS_H
 
-#include <QScrollBar>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
-#include <vector>
+#include <initializer_list>
 
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QListWidget;
 class QRadioButton;
+class QScrollBar;
 
 namespace ui {
 
-class ScrollBar : public QScrollBar {
+// A scroll bar as the handlers see it: a widget holding the bar, which fills
+// it, so it is placed, shown and enabled like any control. Its numbers are
+// only these, in the window's own units; the bar's own position (counted from
+// 0 at the Min end) stays inside, so nobody reads one for the other.
+class ScrollBar : public QWidget {
     Q_OBJECT
 public:
     // The design range comes first, so no value is clamped to a range that is
@@ -34,29 +39,51 @@ public:
     // The ends as given: Min is the value at the left (or top) end.
     int Min() const { return min_; }
     int Max() const { return max_; }
-    void setRange2(int minEnd, int maxEnd);
+    // New ends; a value beyond them moves to the nearest end, and that is a
+    // change.
+    void setRange(int minEnd, int maxEnd);
 
     int Value() const;
-    // Values beyond the ends are taken as the nearest end.
-    void setValue2(int value);
+    // Values beyond the ends are taken as the nearest end. A real change runs
+    // Change, also while the operator drags the thumb.
+    void setValue(int value);
 
-    void setSmallChange(int step) { setSingleStep(step); }
-    void setLargeChange(int step) { setPageStep(step); }
+    // What an arrow click (SmallChange) and a click on the track (LargeChange)
+    // move the value by.
+    int SmallChange() const;
+    void setSmallChange(int step);
+    int LargeChange() const;
+    void setLargeChange(int step);
 
     std::function<void()> onChange;
     std::function<void()> onScroll;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    friend void drag(ScrollBar& bar, std::initializer_list<int> values);
+
     int toValue(int position) const;
     int toPosition(int value) const;
     void positionChanged();
     void reportChange();
 
+    QScrollBar* bar_;
     int min_;
     int max_;
     int lastValue_;
-    bool updating_ = false;
+    bool settingFromCode_ = false;
 };
+
+// A drag of the thumb with the mouse, as the bar reports one: pressed, moved
+// through values in turn (the window's units), released. Tests drag with it;
+// each move that changes the value runs Scroll, the release runs Change once
+// when the value ends elsewhere than where the drag began.
+void drag(ScrollBar& bar, std::initializer_list<int> values);
 
 // A control array of option buttons; index is the array index.
 class OptionGroup {
@@ -67,6 +94,9 @@ public:
     OptionGroup& operator=(const OptionGroup&) = delete;
 
     void add(int index, QRadioButton* button);
+    // The option itself, for its caption, place, visibility and the
+    // operator's click. Checking it is selecting it (its Click runs); Qt
+    // refuses to uncheck the selected one, so deselecting is clearAll's.
     QRadioButton* button(int index) const;
     // The selected index, or -1.
     int selected() const;

@@ -12,6 +12,10 @@
 //
 // The file list shows the files of its folder whose names match its pattern,
 // without regard to case ("*.zrd" takes "A.ZRD" too), sorted by name.
+//
+// The entries are the folder's, always: the list widget's own calls that add,
+// remove or reorder entries are not theirs to offer (an entry put in from
+// outside names no folder or file).
 #ifndef PANEL_UI_FOLDER_LISTS_H
 #define PANEL_UI_FOLDER_LISTS_H
 
@@ -45,6 +49,15 @@ public:
     std::function<void()> onChange;  // the list moved to another folder
 
 private:
+    // Only the list itself fills its entries.
+    using QListWidget::addItem;
+    using QListWidget::addItems;
+    using QListWidget::clear;
+    using QListWidget::insertItem;
+    using QListWidget::insertItems;
+    using QListWidget::sortItems;
+    using QListWidget::takeItem;
+
     void fill();
     void openOnDoubleClick();
 
@@ -76,6 +89,15 @@ public:
     std::function<void()> onDblClick;  // after onClick, for a double click
 
 private:
+    // Only the list itself fills its entries.
+    using QListWidget::addItem;
+    using QListWidget::addItems;
+    using QListWidget::clear;
+    using QListWidget::insertItem;
+    using QListWidget::insertItems;
+    using QListWidget::sortItems;
+    using QListWidget::takeItem;
+
     void fill();
 
     QString path_;

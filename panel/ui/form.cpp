@@ -1,6 +1,11 @@
 #include "ui/form.h"
 
+#include "ui/controls.h"
+#include "ui/error_trap.h"
+#include "ui/help.h"
+
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QPointer>
 
@@ -76,6 +81,72 @@ void Form::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     endModal();
+}
+
+bool Form::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && isWindow())
+        runTrapped(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+    return handled;
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    runTrapped(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
+}
+
+namespace {
+
+bool pressable(const QPushButton* button, const QWidget* window)
+{
+    return button != nullptr && button->isEnabled() && button->isVisibleTo(window);
+}
+
+} // namespace
+
+QPushButton* Form::buttonForEnter() const
+{
+    // The focus sits in this window when it reached the window's own key
+    // handling: its controls pass on the keys they do not take.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (focused != nullptr && focused->window() == this && pressable(focused, this))
+        return focused;
+    return pressable(defaultButton_, this) ? defaultButton_.data() : nullptr;
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    // The keypad's Enter carries the keypad modifier and is Enter all the same.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QPushButton* button = nullptr;
+    if (plain) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (enterPressesButtons_)
+                button = buttonForEnter();
+            break;
+        case Qt::Key_Escape:
+            if (pressable(cancelButton_, this))
+                button = cancelButton_;
+            break;
+        case Qt::Key_F1:
+            if (helpTopic_ != 0) {
+                showHelp(helpTopic_);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (button == nullptr) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    press(*button);
 }
 
 void setModalRunner(ModalRunner runner)

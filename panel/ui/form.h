@@ -6,6 +6,8 @@
 #ifndef PANEL_UI_FORM_H
 #define PANEL_UI_FORM_H
 
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +31,31 @@ public:
     // Runs when the window is unloaded (close box, or code). Setting cancel
     // keeps it loaded. Not run while the program shuts down.
     virtual void Form_Unload(bool& cancel) { (void)cancel; }
+    // Runs whenever the window becomes the active window, also again after
+    // another window was active.
+    virtual void Form_Activate() {}
+    // Runs when the window's size changes, and when it is first shown.
+    virtual void Form_Resize() {}
+
+    // The keys every window answers, as a dialog does. Enter presses the
+    // push button that has the focus, else the default button; Esc presses
+    // the cancel button (one button may be both). From the keyboard only a
+    // button that is enabled and shown is pressed; the press is ui::press.
+    // A QPushButton's own "default" does nothing outside a QDialog: a window
+    // names its buttons here.
+    void setDefaultButton(QPushButton* button) { defaultButton_ = button; }
+    QPushButton* defaultButton() const { return defaultButton_; }
+    void setCancelButton(QPushButton* button) { cancelButton_ = button; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+    // A window that needs Enter for itself turns the Enter rule off: Enter
+    // then presses no button at all. Esc stays.
+    void setEnterPressesButtons(bool on) { enterPressesButtons_ = on; }
+    bool enterPressesButtons() const { return enterPressesButtons_; }
+
+    // The help topic F1 opens while the window is active (ui::showHelp); 0:
+    // the window has none and F1 does nothing.
+    void setHelpTopic(int topic) { helpTopic_ = topic; }
+    int helpTopic() const { return helpTopic_; }
 
     // Shows the window modal and returns when it is hidden or unloaded. Tests
     // replace the wait through setModalRunner.
@@ -38,12 +65,22 @@ public:
     void endModal();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The button Enter presses now, or nullptr.
+    QPushButton* buttonForEnter() const;
+
     const char* name_;
     QEventLoop* modalLoop_ = nullptr;
+    QPointer<QPushButton> defaultButton_;
+    QPointer<QPushButton> cancelButton_;
+    bool enterPressesButtons_ = true;
+    int helpTopic_ = 0;
 };
 
 // A test replaces the modal wait: the runner gets the window, already shown,

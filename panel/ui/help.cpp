@@ -8,9 +8,23 @@
 #include <QUrl>
 
 namespace ui {
+namespace {
+QString helpDocument;
+}
 
-void showHelpTopic(const QString& file, int topic)
+void setHelpFile(const QString& file)
 {
+    helpDocument = file;
+}
+
+QString helpFile()
+{
+    return helpDocument;
+}
+
+void showHelp(int topic)
+{
+    const QString file = helpDocument;
     const QFileInfo document(file);
     if (!document.isFile()) {
         messageBox(QStringLiteral("Help"),

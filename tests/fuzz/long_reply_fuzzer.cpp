@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     }
 
-    ApplyDSPSetupHook = nullptr;
+    scriptedunit::stopFollowingSampleRate();
     fuzzchecks::requireNoErrorTrap(script);
     fuzzchecks::require(!ui::LinkBusy::active(), "the link is not left busy");
     fuzzchecks::require(SifLabels.YellowTraceOVLDisplayCaption == QLatin1String("OVL") ||

@@ -3,20 +3,24 @@
 #include "fuzz_checks.h"
 #include "link/device_commands.h"
 #include "link/exchange.h"
-#include "link/library.h"
+#include "core/library.h"
 #include "link/link_indicators.h"
+#include "link/main_window_link.h"
 #include "link/polls.h"
 #include "link/unit_status.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "ui/form.h"
 
 #include "velqlib32.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <utility>
 
 namespace scriptedunit {
@@ -180,7 +184,7 @@ void startWithLinkUp(std::span<const uint8_t> script, int16_t pendingReplyLength
     LiveData = LiveDataBuffers{};
     SifLabels = SifLabelState{};
     LinkIndicators = LinkIndicatorState{};
-    ApplyDSPSetupHook = nullptr;
+    stopFollowingSampleRate();
     Link.PortId = kPortId;
     Link.PortOpen = -1;
     if (pendingReplyLength > 0) {
@@ -190,16 +194,52 @@ void startWithLinkUp(std::span<const uint8_t> script, int16_t pendingReplyLength
     start(script, pendingReplyLength > 0);
 }
 
-void startedAtElevenKilohertz()
-{
-    Link.LinkInitialised = -1;
-    Settings.BandwidthIndex = 4;
-    ApplyDSPSetupHook = [](int16_t) {
+namespace {
+
+// The main window's part in a sample-rate change: the DSP setup talks to the
+// unit at once. A window needs the application object, made once.
+class SampleRateFollower : public ui::Form, public MainWindowLink {
+public:
+    SampleRateFollower() : ui::Form(kMainWindowName) {}
+    void linkIndicatorsChanged() override {}
+    void unitSampleRateModeChanged() override
+    {
         int16_t command = CmdSetStageFlags;
         int32_t value = 0;
         int16_t timeout = kUpdateCommandTimeout;
         TransmitVELQCommand(command, value, timeout);
-    };
+    }
+    int32_t pollIntervalMilliseconds() const override { return kDefaultPollIntervalMilliseconds; }
+};
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+}
+
+} // namespace
+
+void startedAtElevenKilohertz()
+{
+    Link.LinkInitialised = -1;
+    Settings.BandwidthIndex = 4;
+    ensureApplication();
+    ui::Windows::registerWindow(kMainWindowName, [] { return new SampleRateFollower; });
+    ui::Windows::load(kMainWindowName);
+}
+
+void stopFollowingSampleRate()
+{
+    if (ui::Windows::isRegistered(kMainWindowName)) {
+        ui::Windows::unregisterWindow(kMainWindowName);
+        delete ui::Windows::find(kMainWindowName);
+    }
 }
 
 void requireLinkStateInRange()

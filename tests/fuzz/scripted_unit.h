@@ -42,6 +42,8 @@ void startWithLinkUp(std::span<const uint8_t> script, int16_t pendingReplyLength
 // unit's status flag applies the DSP setup again, in the middle of the poll
 // that decoded it. The DSP setup's traffic is stood in for by one command.
 void startedAtElevenKilohertz();
+// Takes that away again.
+void stopFollowingSampleRate();
 
 // The promises the link keeps whatever the unit sent: the poll bookkeeping and
 // the decoded unit status stay within their ranges.

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     }
-    ApplyDSPSetupHook = nullptr;
+    scriptedunit::stopFollowingSampleRate();
     fuzzchecks::requireNoErrorTrap(script);
     fuzzchecks::require(!mostPackets || scriptedunit::packetsWritten() <= *mostPackets,
                         "a packet is tried at most five times");

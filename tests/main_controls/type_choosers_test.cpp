@@ -89,6 +89,15 @@ protected:
         QApplication::sendEvent(viewport, &doubleClick);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     }
+
+    // A key as the keyboard sends it: to the control with the focus, which
+    // passes on what it does not take to the window.
+    static void typeKey(ui::Form& window, QWidget* focus, Qt::Key key)
+    {
+        focus->setFocus();
+        ASSERT_EQ(window.focusWidget(), focus);
+        QTest::keyClick(focus, key);
+    }
 };
 
 const Kept kAllKept{true, true, true, true};
@@ -112,6 +121,31 @@ TEST_F(TypeChoosersTest, FilterChooserFlows)
          FilterType::MultipleSlot},
         {"Cancel", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.Command2->click(); }, -1,
          FilterType::Lowpass},
+        // Accept is the default button, Cancel the cancel button.
+        {"Enter in the list",
+         [](FilterSelect& d) {
+             d.FilterList->setCurrentRow(8);
+             typeKey(d, d.FilterList, Qt::Key_Return);
+         },
+         multipleNotch, FilterType::MultipleNotch},
+        {"Esc in the list",
+         [](FilterSelect& d) {
+             d.FilterList->setCurrentRow(8);
+             typeKey(d, d.FilterList, Qt::Key_Escape);
+         },
+         -1, FilterType::Lowpass},
+        {"Enter on Cancel",
+         [](FilterSelect& d) {
+             d.FilterList->setCurrentRow(8);
+             typeKey(d, d.Command2, Qt::Key_Return);
+         },
+         -1, FilterType::Lowpass},
+        {"Esc on Accept",
+         [](FilterSelect& d) {
+             d.FilterList->setCurrentRow(8);
+             typeKey(d, d.Command1, Qt::Key_Escape);
+         },
+         -1, FilterType::Lowpass},
         {"Accept with nothing selected", [](FilterSelect& d) { d.FilterList->clearSelection(); d.Command1->click(); },
          -1, FilterType::Lowpass},
         {"close box", [](FilterSelect& d) { d.FilterList->setCurrentRow(8); d.close(); }, -1, FilterType::Lowpass},

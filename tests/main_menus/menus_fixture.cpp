@@ -1,11 +1,13 @@
 #include "menus_fixture.h"
 
+#include "main/file_menus.h"
 #include "main/report_writer.h"
 #include "panel_state.h"
 #include "link/display_windows.h"
 #include "settings/setup_file.h"
 #include "link/update_driver.h"
 #include "ui/busy.h"
+#include "ui/help.h"
 
 std::vector<std::string>& standInLog()
 {
@@ -66,6 +68,8 @@ void MenusTest::SetUp()
 {
     ASSERT_TRUE(folders_.ready());
     resetPanelForTest();
+    // The program names its help document at start-up.
+    ui::setHelpFile(helpFilePath());
 }
 
 void MenusTest::TearDown()

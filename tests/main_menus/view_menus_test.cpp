@@ -46,9 +46,9 @@ TEST_F(ViewMenuTest, LevelSliderReadoutsFollowTheLevel)
     RavazaControl& main = mainWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        main.LevelSlider(c.input)->setValue2(150);
+        main.LevelSlider(c.input)->setValue(150);
         Panel.SettingsSendCountdown = 0;
-        main.LevelSlider(c.input)->setValue2(c.level);
+        main.LevelSlider(c.input)->setValue(c.level);
         EXPECT_EQ(main.GainLabel(c.input)->text().toStdString(), c.readout);
         EXPECT_EQ(Settings.InputLevel(c.input + 1), c.level);
         EXPECT_EQ(Panel.SettingsSendCountdown, 5);
@@ -58,21 +58,25 @@ TEST_F(ViewMenuTest, LevelSliderReadoutsFollowTheLevel)
 TEST_F(ViewMenuTest, DraggingALevelSliderSetsTheLevelOnTheWay)
 {
     RavazaControl& main = mainWindow();
-    main.LevelSlider(1)->setValue2(192);
-    main.LevelSlider(1)->setSliderDown(true);
-    main.LevelSlider(1)->setValue2(180);
-    EXPECT_EQ(Settings.InputLevel(2), 180);
-    EXPECT_EQ(main.GainLabel(1)->text(), QStringLiteral("-6.0dB"));
-    main.LevelSlider(1)->setValue2(170);
-    EXPECT_EQ(Settings.InputLevel(2), 170);
-    main.LevelSlider(1)->setSliderDown(false);
+    main.LevelSlider(1)->setValue(192);
+    // What the level and its readout are at each step of the drag.
+    std::vector<std::pair<int, QString>> onTheWay;
+    const std::function<void()> scroll = main.LevelSlider(1)->onScroll;
+    main.LevelSlider(1)->onScroll = [&] {
+        scroll();
+        onTheWay.emplace_back(Settings.InputLevel(2), main.GainLabel(1)->text());
+    };
+    ui::drag(*main.LevelSlider(1), {180, 170});
+    const std::vector<std::pair<int, QString>> expected = {{180, QStringLiteral("-6.0dB")},
+                                                           {170, QStringLiteral("-11.0dB")}};
+    EXPECT_EQ(onTheWay, expected);
     EXPECT_EQ(main.GainLabel(1)->text(), QStringLiteral("-11.0dB"));
 }
 
 TEST_F(ViewMenuTest, ZeroButtonsSetTheirSliderToZeroDecibels)
 {
     RavazaControl& main = mainWindow();
-    main.LevelSlider(1)->setValue2(120);
+    main.LevelSlider(1)->setValue(120);
     Panel.SettingsSendCountdown = 0;
     main.ZeroLevel(1)->click();
     EXPECT_EQ(main.LevelSlider(1)->Value(), 192);

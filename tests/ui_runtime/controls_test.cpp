@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -29,42 +31,65 @@ struct ScrollLog {
 TEST(ScrollBar, EndsMayBeReversed)
 {
     struct Case {
-        int minEnd, maxEnd, value, position;
+        int minEnd, maxEnd, set, value;
     };
-    for (const Case& c : {Case{0, 100, 30, 30}, Case{100, 0, 30, 70}, Case{-20, 20, -20, 0}, Case{20, -20, -20, 40},
-                          Case{100, 0, 150, 0}, Case{100, 0, -5, 100}}) {
+    for (const Case& c : {Case{0, 100, 30, 30}, Case{100, 0, 30, 30}, Case{-20, 20, -20, -20},
+                          Case{20, -20, -20, -20}, Case{100, 0, 150, 100}, Case{100, 0, -5, 0}}) {
         ui::ScrollBar bar(Qt::Horizontal, c.minEnd, c.maxEnd);
-        bar.setValue2(c.value);
-        EXPECT_EQ(bar.value(), c.position) << c.minEnd << ".." << c.maxEnd << " value " << c.value;
-        EXPECT_EQ(bar.Value(), std::clamp(c.value, std::min(c.minEnd, c.maxEnd), std::max(c.minEnd, c.maxEnd)));
+        bar.setValue(c.set);
+        EXPECT_EQ(bar.Value(), c.value) << c.minEnd << ".." << c.maxEnd << " set " << c.set;
     }
 }
 
 TEST(ScrollBar, ChangeOnRealChangesOnlyAndScrollWhileDragging)
 {
     ui::ScrollBar bar(Qt::Vertical, 100, 0);
+    bar.setLargeChange(10);
+    bar.resize(20, 200);
+    bar.show();
     ScrollLog log;
     log.attach(bar);
 
-    bar.setValue2(100); // already there: no change
-    bar.setValue2(40);
-    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd); // an arrow click: one step towards the Max end
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"change 40", "change 39"}));
+    // The operator's clicks land on the bar inside, which fills the control.
+    auto* inner = bar.findChild<QScrollBar*>();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->geometry(), bar.rect());
+
+    bar.setValue(100); // already there: no change
+    bar.setValue(40);
+    // An arrow click: one step towards the Max end, at the bottom.
+    QTest::mouseClick(inner, Qt::LeftButton, Qt::NoModifier, QPoint(10, 197));
+    // A click on the track below the thumb: a large step the same way.
+    QTest::mouseClick(inner, Qt::LeftButton, Qt::NoModifier, QPoint(10, 175));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"change 40", "change 39", "change 29"}));
 
     log.calls.clear();
-    bar.setSliderDown(true);
-    bar.setSliderPosition(70); // value 30
-    bar.setSliderPosition(75); // value 25
-    bar.setSliderDown(false);
+    ui::drag(bar, {30, 25});
     EXPECT_EQ(log.calls, (std::vector<std::string>{"scroll 30", "scroll 25", "change 25"}));
 
     // A drag that comes back to where it started is no change.
     log.calls.clear();
-    bar.setSliderDown(true);
-    bar.setSliderPosition(80);
-    bar.setSliderPosition(75);
-    bar.setSliderDown(false);
+    ui::drag(bar, {20, 25});
     EXPECT_EQ(log.calls, (std::vector<std::string>{"scroll 20", "scroll 25"}));
+
+    // Steps that do not move the value, and ends beyond the bar's, are no scroll.
+    log.calls.clear();
+    ui::drag(bar, {25, 120, 100});
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"scroll 100", "change 100"}));
+
+    // A value set from code while the thumb is held is a change from code;
+    // the release compares with it.
+    log.calls.clear();
+    bool setFromCode = false;
+    bar.onScroll = [&] {
+        log.calls.push_back("scroll " + std::to_string(bar.Value()));
+        if (!setFromCode) {
+            setFromCode = true;
+            bar.setValue(60);
+        }
+    };
+    ui::drag(bar, {90, 95});
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"scroll 90", "change 60", "scroll 95", "change 95"}));
 }
 
 TEST(ScrollBar, NewEndsKeepTheValueOrMoveItToTheNearestEnd)
@@ -72,12 +97,14 @@ TEST(ScrollBar, NewEndsKeepTheValueOrMoveItToTheNearestEnd)
     ui::ScrollBar bar(Qt::Horizontal, 0, 100);
     ScrollLog log;
     log.attach(bar);
-    bar.setValue2(80);
-    bar.setRange2(0, 200);
+    bar.setValue(80);
+    bar.setRange(0, 200);
     EXPECT_EQ(bar.Value(), 80);
-    bar.setRange2(50, 10);
+    bar.setRange(50, 10);
     EXPECT_EQ(bar.Value(), 50);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"change 80", "change 50"}));
+    EXPECT_EQ(bar.Min(), 50);
+    EXPECT_EQ(bar.Max(), 10);
 }
 
 TEST(OptionGroup, ClickRunsOnSelectionAndClearAllRunsNothing)

@@ -1,16 +1,25 @@
 // The window registry: create on first use, hidden loads, unloads, shut-down
-// and modal runs.
+// and modal runs; what every window does with Enter, Esc and F1, and its
+// activation and resize handlers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/help.h"
+#include "ui/ui_script.h"
 
 namespace {
 
@@ -134,6 +143,159 @@ TEST_F(FormTest, TestsScriptTheModalRun)
     probe.showModal();
     EXPECT_TRUE(ran);
     EXPECT_FALSE(probe.isVisible());
+}
+
+// A dialog with a default and a cancel button, another button and a text box;
+// every press is logged by the button's caption.
+class KeyProbe : public ui::Form {
+public:
+    KeyProbe() : ui::Form("KeyProbe")
+    {
+        for (QPushButton* b : {accept, cancel, other})
+            connect(b, &QPushButton::clicked, this, [this, b] { pressed.push_back(b->text().toStdString()); });
+        setDefaultButton(accept);
+        setCancelButton(cancel);
+    }
+
+    QPushButton* accept = new QPushButton("Accept", this);
+    QPushButton* cancel = new QPushButton("Cancel", this);
+    QPushButton* other = new QPushButton("Other", this);
+    QLineEdit* text = new QLineEdit(this);
+    std::vector<std::string> pressed;
+};
+
+// A key as the keyboard sends it: to the control that has the focus, else to
+// the window; a control passes on what it does not take.
+void typeKey(ui::Form& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focused = window.focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &window, key, modifiers);
+}
+
+TEST(FormKeys, EnterPressesTheFocusedOrTheDefaultButtonAndEscTheCancelButton)
+{
+    using Pressed = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(KeyProbe&)> arrange;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Pressed pressed;
+    };
+    const Case cases[] = {
+        {"Enter, focus on nothing", [](KeyProbe&) {}, Qt::Key_Return, Qt::NoModifier, {"Accept"}},
+        {"Enter, focus on another button", [](KeyProbe& w) { w.other->setFocus(); }, Qt::Key_Return,
+         Qt::NoModifier, {"Other"}},
+        {"Enter, focus on the cancel button", [](KeyProbe& w) { w.cancel->setFocus(); }, Qt::Key_Return,
+         Qt::NoModifier, {"Cancel"}},
+        {"Enter, focus on a text box", [](KeyProbe& w) { w.text->setFocus(); }, Qt::Key_Return, Qt::NoModifier,
+         {"Accept"}},
+        {"keypad Enter, focus on a text box", [](KeyProbe& w) { w.text->setFocus(); }, Qt::Key_Enter,
+         Qt::KeypadModifier, {"Accept"}},
+        {"Ctrl+Enter is no Enter", [](KeyProbe&) {}, Qt::Key_Return, Qt::ControlModifier, {}},
+        {"Esc, focus on a text box", [](KeyProbe& w) { w.text->setFocus(); }, Qt::Key_Escape, Qt::NoModifier,
+         {"Cancel"}},
+        {"Esc, focus on another button", [](KeyProbe& w) { w.other->setFocus(); }, Qt::Key_Escape,
+         Qt::NoModifier, {"Cancel"}},
+        {"Enter, default disabled", [](KeyProbe& w) { w.accept->setEnabled(false); }, Qt::Key_Return,
+         Qt::NoModifier, {}},
+        {"Enter, default hidden", [](KeyProbe& w) { w.accept->hide(); }, Qt::Key_Return, Qt::NoModifier, {}},
+        {"Enter, no default", [](KeyProbe& w) { w.setDefaultButton(nullptr); }, Qt::Key_Return, Qt::NoModifier,
+         {}},
+        {"Esc, cancel disabled", [](KeyProbe& w) { w.cancel->setEnabled(false); }, Qt::Key_Escape,
+         Qt::NoModifier, {}},
+        {"Esc, no cancel button", [](KeyProbe& w) { w.setCancelButton(nullptr); }, Qt::Key_Escape,
+         Qt::NoModifier, {}},
+        {"Esc, one button both default and cancel", [](KeyProbe& w) { w.setCancelButton(w.accept); },
+         Qt::Key_Escape, Qt::NoModifier, {"Accept"}},
+        {"Enter rule off, focus on nothing", [](KeyProbe& w) { w.setEnterPressesButtons(false); }, Qt::Key_Return,
+         Qt::NoModifier, {}},
+        {"Enter rule off, focus on another button",
+         [](KeyProbe& w) {
+             w.setEnterPressesButtons(false);
+             w.other->setFocus();
+         },
+         Qt::Key_Return, Qt::NoModifier, {}},
+        {"Enter rule off, Esc still cancels", [](KeyProbe& w) { w.setEnterPressesButtons(false); },
+         Qt::Key_Escape, Qt::NoModifier, {"Cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyProbe window;
+        c.arrange(window);
+        typeKey(window, c.key, c.modifiers);
+        EXPECT_EQ(window.pressed, c.pressed);
+    }
+}
+
+TEST(FormKeys, F1OpensTheWindowsHelpTopic)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString document = folder.filePath("help.html");
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ui::setHelpFile(document);
+    ui::UiScript script;
+
+    KeyProbe window;
+    window.text->setFocus();
+    typeKey(window, Qt::Key_F1);  // no topic: no help
+    window.setHelpTopic(29);
+    typeKey(window, Qt::Key_F1);
+    window.other->setFocus();
+    typeKey(window, Qt::Key_F1);
+    EXPECT_EQ(script.helpShown(), (std::vector<ui::HelpRequest>{{document, 29}, {document, 29}}));
+    EXPECT_TRUE(script.messageBoxes().empty());
+    EXPECT_TRUE(window.pressed.empty());
+
+    // Without the document F1 says that help is not installed.
+    ui::setHelpFile(folder.filePath("missing.html"));
+    typeKey(window, Qt::Key_F1);
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_TRUE(script.messageBoxes()[0].text.startsWith("Help is not installed"));
+    ui::setHelpFile(QString());
+}
+
+class ActivateProbe : public ui::Form {
+public:
+    explicit ActivateProbe(const char* name) : ui::Form(name) {}
+    void Form_Activate() override { ++activations; }
+    void Form_Resize() override { sizes.push_back(size()); }
+    int activations = 0;
+    std::vector<QSize> sizes;
+};
+
+TEST(FormHandlers, ActivateRunsEachTimeTheWindowBecomesActive)
+{
+    ActivateProbe first("First");
+    ActivateProbe second("Second");
+    const auto activate = [](ActivateProbe& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    };
+    ASSERT_TRUE(activate(first));
+    EXPECT_EQ(first.activations, 1);
+    ASSERT_TRUE(activate(second));
+    ASSERT_TRUE(activate(first));
+    EXPECT_EQ(first.activations, 2);
+    EXPECT_EQ(second.activations, 1);
+}
+
+TEST(FormHandlers, ResizeRunsWhenShownAndOnEveryNewSize)
+{
+    ActivateProbe window("Resized");
+    window.resize(200, 100);
+    EXPECT_TRUE(window.sizes.empty());  // hidden: nothing yet
+    window.show();
+    ASSERT_FALSE(window.sizes.empty());
+    EXPECT_EQ(window.sizes.back(), QSize(200, 100));
+    const std::size_t shown = window.sizes.size();
+    window.resize(300, 150);
+    ASSERT_EQ(window.sizes.size(), shown + 1);
+    EXPECT_EQ(window.sizes.back(), QSize(300, 150));
 }
 
 } // namespace
