@@ -41,15 +41,6 @@ namespace {
 // given up after 200 calls).
 constexpr int kMostPollCalls = 2000;
 
-void pollUntilDone(const std::function<void()>& poll)
-{
-    for (int call = 0; call < kMostPollCalls && Link.PortOpen == -1; ++call) {
-        if (Link.PollReplyPending == 0 && scriptedunit::scriptDone())
-            return;
-        poll();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -70,22 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int16_t block = 0;
     switch (which) {
     case 0:
-        pollUntilDone([&] { RequestCoefData(stage, block); });
+        scriptedunit::pollUntilDone(kMostPollCalls, [&] { RequestCoefData(stage, block); });
         fuzzchecks::require(block >= 0 && block * 256 <= Device.StageFilterLength(stage),
                             "the block asked for starts within the filter");
         break;
     case 1:
-        pollUntilDone(RequestSpectrumData);
+        scriptedunit::pollUntilDone(kMostPollCalls, RequestSpectrumData);
         break;
     case 2:
-        pollUntilDone(RequestSIFData);
+        scriptedunit::pollUntilDone(kMostPollCalls, RequestSIFData);
         break;
     default: {
         const std::function<void()> polls[] = {RequestBargraphData, RequestEQData,
                                                [&] { RequestCoefData(stage, block); }, RequestSpectrumData,
                                                RequestSIFData};
         size_t turn = 0;
-        pollUntilDone([&] { polls[turn++ % std::size(polls)](); });
+        scriptedunit::pollUntilDone(kMostPollCalls, [&] { polls[turn++ % std::size(polls)](); });
         break;
     }
     }

@@ -225,6 +225,15 @@ void ensureApplication()
 
 } // namespace
 
+void pollUntilDone(int mostCalls, const std::function<void()>& poll)
+{
+    for (int call = 0; call < mostCalls && Link.PortOpen == -1; ++call) {
+        if (Link.PollReplyPending == 0 && scriptDone())
+            return;
+        poll();
+    }
+}
+
 void startedAtElevenKilohertz()
 {
     Link.LinkInitialised = -1;

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace scriptedunit {
@@ -42,6 +43,10 @@ void startWithLinkUp(std::span<const uint8_t> script, int16_t pendingReplyLength
 // unit's status flag applies the DSP setup again, in the middle of the poll
 // that decoded it. The DSP setup's traffic is stood in for by one command.
 void startedAtElevenKilohertz();
+
+// Calls poll until the script is used up and no reply is outstanding, the
+// link went down, or mostCalls calls were made.
+void pollUntilDone(int mostCalls, const std::function<void()>& poll);
 // Takes that away again.
 void stopFollowingSampleRate();
 

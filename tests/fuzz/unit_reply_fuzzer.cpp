@@ -38,15 +38,6 @@ namespace {
 // out (a short reply is given up after 20 calls).
 constexpr int kMostPollCalls = 3000;
 
-void pollUntilDone(const std::function<void()>& poll)
-{
-    for (int call = 0; call < kMostPollCalls && Link.PortOpen == -1; ++call) {
-        if (Link.PollReplyPending == 0 && scriptedunit::scriptDone())
-            return;
-        poll();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -88,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case 3:
-        pollUntilDone(RequestBargraphData);
+        scriptedunit::pollUntilDone(kMostPollCalls, RequestBargraphData);
         break;
     case 4:
-        pollUntilDone(RequestEQData);
+        scriptedunit::pollUntilDone(kMostPollCalls, RequestEQData);
         break;
     default: {
         int16_t slot = 9;
