@@ -1,12 +1,14 @@
 #include "link/link_indicators.h"
 
 #include "core/errors.h"
+#include "core/process_state.h"
 
 #include <string>
 #include <utility>
 
 namespace {
 LinkIndicatorsChanged changedHook;
+const core::ResetRegistration changedHookReset{"link indicators hook", [] { changedHook = nullptr; }};
 } // namespace
 
 void setConnectionStatus(const QString& code)

@@ -15,6 +15,8 @@
 #ifndef PANEL_LINK_POLLS_H
 #define PANEL_LINK_POLLS_H
 
+#include "core/process_state.h"
+
 #include <QColor>
 #include <QString>
 
@@ -32,6 +34,7 @@ struct LiveDataBuffers {
     std::array<uint8_t, 1104> SpectrumBufferB{};
 };
 inline LiveDataBuffers LiveData;
+inline const core::ResetRegistration LiveDataReset{"LiveData", [] { LiveData = LiveDataBuffers{}; }};
 
 // What the spectral inverse filter window (CtlSIF) shows of the overload of
 // its yellow trace: the caption of YellowTraceOVLDisplay ("OVL" or "Gain") and
@@ -46,11 +49,17 @@ struct SifLabelState {
 };
 inline SifLabelState SifLabels;
 inline std::function<void()> SifLabelsChangedHook;
+inline const core::ResetRegistration SifLabelsReset{"SifLabels", [] {
+    SifLabels = SifLabelState{};
+    SifLabelsChangedHook = nullptr;
+}};
 
 // The Interval of the main window's BargraphTimer in milliseconds, which sets
 // how many calls a reply is waited for. The main window installs it; until
 // then the timer's interval of 50 ms holds.
 inline std::function<int32_t()> BargraphTimerIntervalHook;
+inline const core::ResetRegistration BargraphTimerIntervalHookReset{"BargraphTimerIntervalHook",
+                                                                    [] { BargraphTimerIntervalHook = nullptr; }};
 
 // Command 232: the 46-byte "!MG" status block, decoded into the unit status.
 void RequestBargraphData();

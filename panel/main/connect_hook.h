@@ -6,9 +6,12 @@
 #ifndef PANEL_MAIN_CONNECT_HOOK_H
 #define PANEL_MAIN_CONNECT_HOOK_H
 
+#include "core/process_state.h"
+
 #include <functional>
 
 using InitComPortProcedure = std::function<void()>;
 inline InitComPortProcedure InitComPortHook;
+inline const core::ResetRegistration InitComPortHookReset{"InitComPortHook", [] { InitComPortHook = nullptr; }};
 
 #endif

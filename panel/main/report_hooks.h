@@ -7,6 +7,8 @@
 #ifndef PANEL_MAIN_REPORT_HOOKS_H
 #define PANEL_MAIN_REPORT_HOOKS_H
 
+#include "core/process_state.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,6 +25,7 @@ struct ReportHooks {
 };
 
 inline ReportHooks Reports;
+inline const core::ResetRegistration ReportsReset{"Reports", [] { Reports = ReportHooks{}; }};
 
 // The "Check Printer" dialog.
 inline constexpr char kPrinterDialogWindow[] = "ChkPrinterForm";

@@ -7,6 +7,8 @@
 #ifndef PANEL_MAIN_SIF_WINDOW_HOOKS_H
 #define PANEL_MAIN_SIF_WINDOW_HOOKS_H
 
+#include "core/process_state.h"
+
 #include <QColor>
 
 #include <cstdint>
@@ -26,5 +28,6 @@ struct SifWindowHooks {
 };
 
 inline SifWindowHooks SifWindow;
+inline const core::ResetRegistration SifWindowReset{"SifWindow", [] { SifWindow = SifWindowHooks{}; }};
 
 #endif

@@ -4,6 +4,7 @@
 #ifndef PANEL_MAIN_TYPE_TABLES_H
 #define PANEL_MAIN_TYPE_TABLES_H
 
+#include "core/process_state.h"
 #include "core/tables.h"
 
 #include <QString>
@@ -17,6 +18,10 @@ inline constexpr int kEqualizerTypeCount = 4;  // codes 0..3
 // Filled when the main window loads; slots past the last code stay empty.
 inline core::Table<QString, 0, 31> FilterTypeNames;
 inline core::Table<QString, 0, 31> EqualizerTypeNames;
+inline const core::ResetRegistration TypeNamesReset{"FilterTypeNames/EqualizerTypeNames", [] {
+    FilterTypeNames = {};
+    EqualizerTypeNames = {};
+}};
 
 // The names in code order.
 QStringList filterTypeNameList();

@@ -1,6 +1,7 @@
 #include "settings/setup_file.h"
 
 #include "core/numbers.h"
+#include "core/process_state.h"
 #include "core/safe_file.h"
 #include "core/text.h"
 #include "link/program_info.h"
@@ -407,6 +408,8 @@ MainCaptionHook& captionHook()
     static MainCaptionHook hook;
     return hook;
 }
+
+const core::ResetRegistration captionHookReset{"main caption hook", [] { captionHook() = nullptr; }};
 
 void setCaption(const QString& fileName)
 {

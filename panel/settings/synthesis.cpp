@@ -1,6 +1,7 @@
 #include "settings/synthesis.h"
 
 #include "core/numbers.h"
+#include "core/process_state.h"
 #include "link/library.h"
 #include "settings/scales.h"
 #include "settings/stage_parameters.h"
@@ -17,6 +18,7 @@ constexpr int kDesignedTaps = 1024;
 constexpr int16_t kHannWindow = 1;
 
 AdaptationResendHook adaptationResend;
+const core::ResetRegistration adaptationResendReset{"adaptation resend hook", [] { adaptationResend = nullptr; }};
 
 void requestAdaptationResend(int16_t slot)
 {

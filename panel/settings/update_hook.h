@@ -9,6 +9,8 @@
 #ifndef PANEL_SETTINGS_UPDATE_HOOK_H
 #define PANEL_SETTINGS_UPDATE_HOOK_H
 
+#include "core/process_state.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -22,6 +24,7 @@ struct UpdateDriverHooks {
     std::function<int16_t()> SentBandwidthIndex;
 };
 inline UpdateDriverHooks UpdateDriver;
+inline const core::ResetRegistration UpdateDriverReset{"UpdateDriver", [] { UpdateDriver = UpdateDriverHooks{}; }};
 
 // Marks a bandwidth that was never sent (the last-sent copies' reset value).
 inline constexpr int16_t kNothingSent = 9999;

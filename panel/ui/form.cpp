@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include "core/process_state.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -23,6 +25,14 @@ std::map<std::string, QPointer<Form>>& loaded()
 
 bool shutdownFlag = false;
 ModalRunner modalRunner;
+
+// At program start no window is registered or loaded; windows still loaded
+// are destroyed without their closing steps.
+const core::ResetRegistration windowsReset{"window registry", [] {
+    Windows::resetForTests();
+    factories().clear();
+    modalRunner = nullptr;
+}};
 
 } // namespace
 

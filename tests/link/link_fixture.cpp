@@ -5,6 +5,7 @@
 #include "link/library.h"
 #include "link/link_indicators.h"
 #include "link/unit_status.h"
+#include "panel_state.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
@@ -56,11 +57,7 @@ int16_t countingCloseComm(int16_t id)
 
 void LinkTest::SetUp()
 {
-    resetToProgramStart();
-    InitSettings();
-    Unit = UnitStatusState{};
-    LinkIndicators = LinkIndicatorState{};
-    ApplyDSPSetupHook = nullptr;
+    resetPanelState();
 
     velq::restoreLibraryForTests();
     real = velq::lib();

@@ -25,11 +25,6 @@ protected:
     {
         LinkTest::SetUp();
         unit.setLiveDataReplies(true);
-        resetStageComputation();
-        LiveData = LiveDataBuffers{};
-        SifLabels = SifLabelState{};
-        SifLabelsChangedHook = nullptr;
-        BargraphTimerIntervalHook = nullptr;
     }
 
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "link/link_indicators.h"
 #include "link/program_info.h"
 #include "link/unit_status.h"
+#include "panel_state.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
@@ -297,9 +298,7 @@ class DecodeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetToProgramStart();
-        InitSettings();
-        Unit = UnitStatusState{};
+        resetPanelState();
         ApplyDSPSetupHook = [this](int16_t flag) {
             calls.push_back(flag);
             // What the setup sees when it runs: the meters and the flag are

@@ -39,13 +39,6 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        ui::Windows::resetForTests();
-        resetStageComputation();
-        Device = DeviceValuesModel{};
-        DeviceShadow = DeviceShadowModel{};
-        DspSetup = DspSetupState{};
-        Panel = PanelState{};
-        EqualizerViewActive = 0;
         installUpdateDriver();
         ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
         main = &ui::Windows::get<RavazaControl>();

@@ -70,12 +70,6 @@ void MainWindowTest::prepareLinkAndUnit()
     script.clear();
     unit.clearLog();
     LinkIndicators = LinkIndicatorState{};
-    Device = DeviceValuesModel{};
-    DeviceShadow = DeviceShadowModel{};
-    DspSetup = DspSetupState{};
-    EqualizerViewActive = 0;
-    SifTraces = SifTraceRecord{};
-    SifWindow = SifWindowHooks{};
     installUpdateDriver();
 
     unit.setLiveDataReplies(true);

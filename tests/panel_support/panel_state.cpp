@@ -1,44 +1,21 @@
 #include "panel_state.h"
 
-#include "link/device_shadow.h"
-#include "link/link_indicators.h"
-#include "link/unit_status.h"
-#include "main/aux_memory.h"
-#include "main/connect_hook.h"
-#include "main/main_state.h"
-#include "main/report_hooks.h"
-#include "settings/channel_labels.h"
-#include "settings/dsp_setup.h"
-#include "settings/panel_state.h"
+#include "core/process_state.h"
+#include "main/splash.h"
 #include "settings/settings.h"
-#include "settings/setup_file.h"
-#include "settings/stage_parameters.h"
-#include "settings/synthesis.h"
-#include "settings/update_hook.h"
-#include "ui/busy.h"
 #include "ui/form.h"
 
 #include <QCoreApplication>
 
 void resetPanelState()
 {
+    // The windows go first, while the state their destruction may still
+    // touch is there; then every module's state is put back as the program
+    // starts, through the resets each module registered beside its state.
     forgetWindows();
-    resetToProgramStart();
-    Device = DeviceValuesModel{};
-    DspSetup = DspSetupState{};
-    Unit = UnitStatusState{};
-    DeviceShadow = DeviceShadowModel{};
-    LinkIndicators = LinkIndicatorState{};
-    EqualizerViewActive = 0;
-    resetStageComputation();
+    core::resetProcessState();
+    registerPanelWindows();
     InitSettings();
-    UpdateDriver = UpdateDriverHooks{};
-    InitComPortHook = nullptr;
-    ApplyDSPSetupHook = nullptr;
-    setMainCaptionHook(nullptr);
-    Reports = ReportHooks{};
-    StandAlone = StandAloneState{};
-    ui::setBusyPointer(false);
 }
 
 void forgetWindows()

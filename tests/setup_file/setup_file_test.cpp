@@ -16,6 +16,7 @@
 
 #include "test_files.h"
 #include "link/program_info.h"
+#include "panel_state.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
 
@@ -110,8 +111,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetToProgramStart();
-        InitSettings();
+        resetPanelState();
         previousHook = setMainCaptionHook([this](const QString& caption) { captions.push_back(caption); });
     }
     void TearDown() override
