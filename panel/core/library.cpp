@@ -1,5 +1,7 @@
 #include "core/library.h"
 
+#include "core/process_state.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -12,6 +14,12 @@ namespace {
 
 Functions bound;
 bool isBound = false;
+// Unbound, as at start: the next use binds the real functions again, without
+// any a test put in their place.
+const core::ResetRegistration bindingReset{"library binding", [] {
+    bound = Functions{};
+    isBound = false;
+}};
 
 std::string libraryPath()
 {

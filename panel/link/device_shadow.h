@@ -14,6 +14,7 @@
 #ifndef PANEL_LINK_DEVICE_SHADOW_H
 #define PANEL_LINK_DEVICE_SHADOW_H
 
+#include "core/process_state.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -105,6 +106,7 @@ struct DeviceShadowModel {
 
 // The one set of copies of the process.
 inline DeviceShadowModel DeviceShadow;
+inline const core::ResetRegistration DeviceShadowReset{"DeviceShadow", [] { DeviceShadow = DeviceShadowModel{}; }};
 
 // Invalidates every copy, writes the fixed node codes of slots 1..4 again and
 // marks every stage changed (SynthesizedFilterType and PrevStageFreeze reset

@@ -7,6 +7,8 @@
 #ifndef PANEL_LINK_LINK_INDICATORS_H
 #define PANEL_LINK_LINK_INDICATORS_H
 
+#include "core/process_state.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +24,8 @@ struct LinkIndicatorState {
 };
 
 inline LinkIndicatorState LinkIndicators;
+inline const core::ResetRegistration LinkIndicatorsReset{"LinkIndicators",
+                                                         [] { LinkIndicators = LinkIndicatorState{}; }};
 
 void setConnectionStatus(const QString& code);
 // ConnectCom checked and DisconnectCom unchecked while the link is up, the

@@ -15,6 +15,8 @@
 #ifndef PANEL_LINK_POLLS_H
 #define PANEL_LINK_POLLS_H
 
+#include "core/process_state.h"
+
 #include <QColor>
 #include <QString>
 
@@ -31,6 +33,7 @@ struct LiveDataBuffers {
     std::array<uint8_t, 1104> SpectrumBufferB{};
 };
 inline LiveDataBuffers LiveData;
+inline const core::ResetRegistration LiveDataReset{"LiveData", [] { LiveData = LiveDataBuffers{}; }};
 
 // What the spectral inverse filter window (CtlSIF) shows of the overload of
 // its yellow trace: the caption of YellowTraceOVLDisplay ("OVL" or "Gain") and
@@ -44,6 +47,7 @@ struct SifLabelState {
     QColor BlueMarkerLabelColor = QColor(0, 255, 255);
 };
 inline SifLabelState SifLabels;
+inline const core::ResetRegistration SifLabelsReset{"SifLabels", [] { SifLabels = SifLabelState{}; }};
 
 // Command 232: the 46-byte "!MG" status block, decoded into the unit status.
 void RequestBargraphData();

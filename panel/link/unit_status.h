@@ -5,6 +5,7 @@
 #ifndef PANEL_LINK_UNIT_STATUS_H
 #define PANEL_LINK_UNIT_STATUS_H
 
+#include "core/process_state.h"
 #include "core/tables.h"
 
 #include <QString>
@@ -34,6 +35,7 @@ struct UnitStatusState {
 };
 
 inline UnitStatusState Unit;
+inline const core::ResetRegistration UnitReset{"Unit", [] { Unit = UnitStatusState{}; }};
 
 // Decodes the status head (at least the first 45 bytes of a reply whose tag the
 // caller has accepted) into Unit. When the unit's status flag has changed on a

@@ -1,5 +1,6 @@
 #include "link/update_driver.h"
 
+#include "core/process_state.h"
 #include "link/device_commands.h"
 #include "link/device_shadow.h"
 #include "link/download.h"
@@ -528,6 +529,11 @@ UpdateRunStandIn& updateRunStandInForTests()
     static UpdateRunStandIn standIn;
     return standIn;
 }
+
+namespace {
+const core::ResetRegistration updateRunStandInReset{"update run stand-in",
+                                                    [] { updateRunStandInForTests() = UpdateRunStandIn{}; }};
+} // namespace
 
 void runUpdateProcessor(int16_t mode)
 {

@@ -17,6 +17,8 @@
 #ifndef PANEL_LINK_UPDATE_DRIVER_H
 #define PANEL_LINK_UPDATE_DRIVER_H
 
+#include "core/process_state.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +29,7 @@ struct UpdateRunState {
 };
 
 inline UpdateRunState UpdateRun;
+inline const core::ResetRegistration UpdateRunReset{"UpdateRun", [] { UpdateRun = UpdateRunState{}; }};
 
 // mode 0 sends what changed. Mode 1 first resets the last-sent copies, so
 // that everything is sent, and drops every pending build (nothing computed on

@@ -5,6 +5,7 @@
 #ifndef PANEL_MAIN_AUX_MEMORY_H
 #define PANEL_MAIN_AUX_MEMORY_H
 
+#include "core/process_state.h"
 #include "core/tables.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -21,6 +22,7 @@ struct StandAloneState {
 };
 
 inline StandAloneState StandAlone;
+inline const core::ResetRegistration StandAloneReset{"StandAlone", [] { StandAlone = StandAloneState{}; }};
 
 // The AUX functions; 5 exists only in stereo, 6 only in mono with two or more
 // filter stages.

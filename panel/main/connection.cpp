@@ -1,5 +1,6 @@
 #include "main/connection.h"
 
+#include "core/process_state.h"
 #include "link/exchange.h"
 #include "core/library.h"
 #include "link/link_indicators.h"
@@ -350,6 +351,10 @@ std::function<void()>& connectStandInForTests()
     static std::function<void()> standIn;
     return standIn;
 }
+
+namespace {
+const core::ResetRegistration connectStandInReset{"connect stand-in", [] { connectStandInForTests() = nullptr; }};
+} // namespace
 
 void connectAtStartUp()
 {

@@ -1,5 +1,6 @@
 #include "main/file_menus.h"
 
+#include "core/process_state.h"
 #include "link/unit_status.h"
 #include "main/program_identity.h"
 #include "main/ravaza_control.h"
@@ -222,6 +223,7 @@ void connectFileMenus(RavazaControl& main)
 
 namespace {
 SetupReportWriter* registeredReportWriter = nullptr;
+const core::ResetRegistration reportWriterReset{"setup report writer", [] { registeredReportWriter = nullptr; }};
 } // namespace
 
 void registerSetupReportWriter(SetupReportWriter* writer)

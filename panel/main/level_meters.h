@@ -12,6 +12,7 @@
 #ifndef PANEL_MAIN_LEVEL_METERS_H
 #define PANEL_MAIN_LEVEL_METERS_H
 
+#include "core/process_state.h"
 #include "settings/settings.h"
 
 #include <QColor>
@@ -39,6 +40,7 @@ struct SifTraceRecord {
 };
 
 inline SifTraceRecord SifTraces;
+inline const core::ResetRegistration SifTracesReset{"SifTraces", [] { SifTraces = SifTraceRecord{}; }};
 
 // The six level words to dB and onto the six bars. A word below 1, and every
 // word while no link is open, is stored back as 1 (-86.3 dB, an all-dark bar).

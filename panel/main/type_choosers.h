@@ -13,6 +13,7 @@
 #ifndef PANEL_MAIN_TYPE_CHOOSERS_H
 #define PANEL_MAIN_TYPE_CHOOSERS_H
 
+#include "core/process_state.h"
 #include "ui/form.h"
 
 #include <cstdint>
@@ -24,6 +25,10 @@ class QPushButton;
 // The choosers' results; -1 = cancelled.
 inline int16_t ChosenFilterType = -1;
 inline int16_t ChosenEqualizerType = -1;
+inline const core::ResetRegistration ChosenTypesReset{"ChosenFilterType/EqualizerType", [] {
+    ChosenFilterType = -1;
+    ChosenEqualizerType = -1;
+}};
 
 // One chooser; the two differ only in names, texts, entries and where the
 // result goes.

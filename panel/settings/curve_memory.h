@@ -19,6 +19,8 @@
 #ifndef PANEL_SETTINGS_CURVE_MEMORY_H
 #define PANEL_SETTINGS_CURVE_MEMORY_H
 
+#include "core/process_state.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +29,11 @@
 inline int16_t CurveMemoryKind = 0;    // in: the kind above
 inline int16_t CurveMemoryMode = 0;    // in: 1 store, 0 recall
 inline int16_t CurveMemoryResult = 0;  // out: 0 a memory was stored or recalled, -1 not
+inline const core::ResetRegistration CurveMemoryChooserReset{"CurveMemoryKind/Mode/Result", [] {
+    CurveMemoryKind = 0;
+    CurveMemoryMode = 0;
+    CurveMemoryResult = 0;
+}};
 
 inline constexpr int16_t kCurveMemoryStore = 1;
 inline constexpr int16_t kCurveMemoryRecall = 0;

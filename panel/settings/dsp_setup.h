@@ -10,6 +10,8 @@
 #ifndef PANEL_SETTINGS_DSP_SETUP_H
 #define PANEL_SETTINGS_DSP_SETUP_H
 
+#include "core/process_state.h"
+
 #include <cstdint>
 
 struct DspSetupState {
@@ -25,6 +27,7 @@ struct DspSetupState {
 };
 
 inline DspSetupState DspSetup;
+inline const core::ResetRegistration DspSetupReset{"DspSetup", [] { DspSetup = DspSetupState{}; }};
 
 // Memory blocks the adaptive filters of one channel may use.
 inline constexpr int kMonoBlockBudget = 4;

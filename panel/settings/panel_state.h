@@ -10,6 +10,7 @@
 #ifndef PANEL_SETTINGS_PANEL_STATE_H
 #define PANEL_SETTINGS_PANEL_STATE_H
 
+#include "core/process_state.h"
 #include "velqlib32.h"
 
 #include <cstdint>
@@ -39,5 +40,7 @@ struct LinkState {
 
 inline PanelState Panel;
 inline LinkState Link;
+inline const core::ResetRegistration PanelReset{"Panel", [] { Panel = PanelState{}; }};
+inline const core::ResetRegistration LinkReset{"Link", [] { Link = LinkState{}; }};
 
 #endif

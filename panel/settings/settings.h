@@ -23,6 +23,7 @@
 #ifndef PANEL_SETTINGS_SETTINGS_H
 #define PANEL_SETTINGS_SETTINGS_H
 
+#include "core/process_state.h"
 #include "core/tables.h"
 
 #include <QString>
@@ -216,6 +217,7 @@ struct SettingsModel {
 
 // The one settings model of the process.
 inline SettingsModel Settings;
+inline const core::ResetRegistration SettingsReset{"Settings", [] { Settings = SettingsModel{}; }};
 
 inline constexpr int kModemPhoneNumberMaxLength = 50;
 inline constexpr int kModemInitMaxLength = 200;

@@ -1,6 +1,7 @@
 #include "settings/setup_file.h"
 
 #include "core/numbers.h"
+#include "core/process_state.h"
 #include "core/safe_file.h"
 #include "core/text.h"
 #include "core/program_info.h"

@@ -13,6 +13,7 @@
 #ifndef PANEL_SETTINGS_STAGE_PARAMETERS_H
 #define PANEL_SETTINGS_STAGE_PARAMETERS_H
 
+#include "core/process_state.h"
 #include "settings/settings.h"
 #include "settings/slot_codes.h"
 
@@ -89,6 +90,7 @@ struct DeviceValuesModel {
 };
 
 inline DeviceValuesModel Device;
+inline const core::ResetRegistration DeviceReset{"Device", [] { Device = DeviceValuesModel{}; }};
 
 // Gain words: a level in dB to the signed Q15 word the unit takes as a filter
 // depth. Each first limits the caller's variable in place (so computing a

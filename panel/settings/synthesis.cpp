@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/library.h"
+#include "core/process_state.h"
 #include "settings/scales.h"
 #include "settings/stage_parameters.h"
 #include "settings/type_table.h"

@@ -10,6 +10,7 @@
 #ifndef PANEL_SETTINGS_SYNTHESIS_H
 #define PANEL_SETTINGS_SYNTHESIS_H
 
+#include "core/process_state.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -37,6 +38,7 @@ struct SynthesisModel {
 };
 
 inline SynthesisModel Synthesis;
+inline const core::ResetRegistration SynthesisReset{"Synthesis", [] { Synthesis = SynthesisModel{}; }};
 
 // Puts the device values and this bookkeeping back to how the program
 // starts (for tests; the settings have resetToProgramStart).

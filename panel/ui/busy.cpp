@@ -1,5 +1,7 @@
 #include "ui/busy.h"
 
+#include "core/process_state.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -7,6 +9,10 @@ namespace ui {
 namespace {
 bool hourglass = false;
 int linkDepth = 0;
+const core::ResetRegistration busyReset{"busy pointer and link-busy depth", [] {
+    setBusyPointer(false);
+    linkDepth = 0;
+}};
 } // namespace
 
 void setBusyPointer(bool busy)

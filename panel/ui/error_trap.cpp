@@ -1,5 +1,6 @@
 #include "ui/error_trap.h"
 
+#include "core/process_state.h"
 #include "ui/message_box.h"
 #include "ui/ui_script.h"
 
@@ -16,6 +17,8 @@ EndProgramHook& endHook()
     static EndProgramHook hook;
     return hook;
 }
+
+const core::ResetRegistration endHookReset{"end-program hook", [] { endHook() = nullptr; }};
 
 QString describe(const std::exception_ptr& error)
 {

@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include "core/process_state.h"
 #include "ui/controls.h"
 #include "ui/error_trap.h"
 #include "ui/help.h"
@@ -28,6 +29,14 @@ std::map<std::string, QPointer<Form>>& loaded()
 
 bool shutdownFlag = false;
 ModalRunner modalRunner;
+
+// At program start no window is registered or loaded; windows still loaded
+// are destroyed without their closing steps.
+const core::ResetRegistration windowsReset{"window registry", [] {
+    Windows::resetForTests();
+    factories().clear();
+    modalRunner = nullptr;
+}};
 
 } // namespace
 

@@ -26,8 +26,6 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        resetStageComputation();
-        LiveData = LiveDataBuffers{};
         // A different, recognisable tap everywhere, some beyond full scale.
         for (int slot = 1; slot <= 10; ++slot)
             for (int i = 0; i <= 1023; ++i)

@@ -5,6 +5,7 @@
 #include "core/library.h"
 #include "link/link_indicators.h"
 #include "link/unit_status.h"
+#include "panel_state.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
@@ -56,10 +57,7 @@ int16_t countingCloseComm(int16_t id)
 
 void LinkTest::SetUp()
 {
-    resetToProgramStart();
-    InitSettings();
-    Unit = UnitStatusState{};
-    LinkIndicators = LinkIndicatorState{};
+    resetPanelState();
 
     velq::restoreLibraryForTests();
     real = velq::lib();

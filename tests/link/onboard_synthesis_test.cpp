@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        resetStageComputation();
         Settings.MaxFrequency = 16172; // the DSP setup's value at 16 kHz
     }
 

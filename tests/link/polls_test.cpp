@@ -26,9 +26,6 @@ protected:
     {
         LinkTest::SetUp();
         unit.setLiveDataReplies(true);
-        resetStageComputation();
-        LiveData = LiveDataBuffers{};
-        SifLabels = SifLabelState{};
         mainWindow = std::make_unique<MainWindowStandIn>();
     }
 

@@ -8,6 +8,7 @@
 #include "link/link_indicators.h"
 #include "core/program_info.h"
 #include "link/unit_status.h"
+#include "panel_state.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
@@ -298,9 +299,7 @@ class DecodeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetToProgramStart();
-        InitSettings();
-        Unit = UnitStatusState{};
+        resetPanelState();
         mainWindow = std::make_unique<MainWindowStandIn>();
         (*mainWindow)->onSampleRateModeChange = [this] {
             calls.push_back(0);

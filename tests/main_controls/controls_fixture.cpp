@@ -58,10 +58,6 @@ void ControlWindowStandIn::Form_Unload(bool& cancel)
 void ControlsTest::SetUp()
 {
     PanelTest::SetUp();
-    DeviceShadow = DeviceShadowModel{};
-    resetStageComputation();
-    ChosenFilterType = -1;
-    ChosenEqualizerType = -1;
     for (const char* name : {kCoefDisplayWindow, kAnalyzerWindow})
         registered.emplace_back(name);
     ui::Windows::registerWindow(kCoefDisplayWindow, [] { return new ControlsCoefDisplay; });

@@ -40,13 +40,6 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        ui::Windows::resetForTests();
-        resetStageComputation();
-        Device = DeviceValuesModel{};
-        DeviceShadow = DeviceShadowModel{};
-        DspSetup = DspSetupState{};
-        Panel = PanelState{};
-        EqualizerViewActive = 0;
         updateRunStandInForTests() = {};
         ui::Windows::registerWindow(RavazaControl::kFormName, [] { return new LaidOutMainWindow; });
         main = &ui::Windows::get<RavazaControl>();

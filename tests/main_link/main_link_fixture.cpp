@@ -61,11 +61,6 @@ void MainWindowTest::prepareLinkAndUnit()
     script.clear();
     unit.clearLog();
     LinkIndicators = LinkIndicatorState{};
-    Device = DeviceValuesModel{};
-    DeviceShadow = DeviceShadowModel{};
-    DspSetup = DspSetupState{};
-    EqualizerViewActive = 0;
-    SifTraces = SifTraceRecord{};
     updateRunStandInForTests() = {};
 
     unit.setLiveDataReplies(true);

@@ -54,8 +54,10 @@ class StandAloneStoreTest : public LinkTest {
 protected:
     void SetUp() override
     {
-        resetPanelForTest();
+        // The fresh start is the link fixture's; the menus' own preparation
+        // follows it.
         LinkTest::SetUp();
+        prepareMenusPanel();
     }
     void TearDown() override
     {

@@ -49,6 +49,11 @@ void StandInAnalyzer::selectBlueSignal(int16_t index)
 void resetPanelForTest()
 {
     resetPanelState();
+    prepareMenusPanel();
+}
+
+void prepareMenusPanel()
+{
     standInLog().clear();
     useLaidOutMainWindow();
 }

@@ -38,6 +38,9 @@ public:
 // settings, no window loaded and nothing installed in the hooks; the main
 // window registered laid out.
 void resetPanelForTest();
+// The same after a fresh start made elsewhere (the link fixture's): the
+// stand-ins' log emptied, the main window registered laid out.
+void prepareMenusPanel();
 // Forgets the stand-ins and windows of a test.
 void cleanUpWindows();
 

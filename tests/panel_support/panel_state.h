@@ -1,10 +1,12 @@
-// The panel's process-wide state, put back to a fresh start between tests.
+// The tests' fresh start of the panel's process-wide state.
 #ifndef TESTS_PANEL_SUPPORT_PANEL_STATE_H
 #define TESTS_PANEL_SUPPORT_PANEL_STATE_H
 
-// No window loaded or registered beyond the panel's own registrations, no
-// modal runner, factory settings, fresh unit and link records, fresh stage
-// bookkeeping, nothing installed in the hooks, the normal pointer.
+// The process as the program starts it, then factory settings: no window
+// loaded, none registered but the panel's own, no modal runner, every
+// module's state put back by the reset it registered (core/process_state.h):
+// fresh unit and link records, stage bookkeeping, live data, chooser results,
+// no hook installed, the link not busy, the normal pointer.
 void resetPanelState();
 
 // Ends the test's modal runner and destroys every window it left.

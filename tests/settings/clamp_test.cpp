@@ -1,4 +1,6 @@
 #include "settings/clamp.h"
+
+#include "panel_state.h"
 #include "settings/settings.h"
 #include "ui/ui_script.h"
 
@@ -52,8 +54,7 @@ class ClampTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetToProgramStart();
-        InitSettings();
+        resetPanelState();
         deriveLimits();
     }
     void TearDown() override

@@ -1,3 +1,4 @@
+#include "core/process_state.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/type_table.h"
@@ -13,7 +14,7 @@ namespace {
 
 class InitSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetToProgramStart(); }
+    void SetUp() override { core::resetProcessState(); }
     void TearDown() override
     {
         // Nothing in the factory defaults fails, so no error box appears.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "test_files.h"
 #include "../panel_support/interface_stand_ins.h"
 #include "core/program_info.h"
+#include "panel_state.h"
 #include "settings/settings.h"
 #include "settings/setup_file.h"
 #include "settings/type_table.h"
@@ -112,9 +114,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetToProgramStart();
-        InitSettings();
-        mainWindow->onCaption = [this](const QString& caption) { captions.push_back(caption); };
+        resetPanelState();
+        mainWindow = std::make_unique<MainWindowStandIn>();
+        (*mainWindow)->onCaption = [this](const QString& caption) { captions.push_back(caption); };
     }
     void TearDown() override
     {
@@ -123,7 +125,7 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    MainWindowStandIn mainWindow;
+    std::unique_ptr<MainWindowStandIn> mainWindow;
     std::vector<QString> captions;
 };
 

@@ -4,6 +4,7 @@
 #ifndef TESTS_STAGES_STAGE_FIXTURE_H
 #define TESTS_STAGES_STAGE_FIXTURE_H
 
+#include "panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
@@ -14,9 +15,7 @@ class StageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetToProgramStart();
-        resetStageComputation();
-        InitSettings();
+        resetPanelState();
         deriveDspSetup(7200.0f);
     }
 

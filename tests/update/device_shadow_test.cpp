@@ -2,6 +2,7 @@
 // are left alone, and the stage bookkeeping the reset sets for a full resend.
 #include "link/device_shadow.h"
 
+#include "core/process_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
@@ -14,9 +15,7 @@ class DeviceShadowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetToProgramStart();
-        resetStageComputation();
-        DeviceShadow = DeviceShadowModel{};
+        core::resetProcessState();
     }
     void TearDown() override
     {

@@ -18,11 +18,6 @@
 void UpdateTest::SetUp()
 {
     LinkTest::SetUp();
-    resetStageComputation();
-    DeviceShadow = DeviceShadowModel{};
-    UpdateRun = UpdateRunState{};
-    DspSetup = DspSetupState{};
-    Panel = PanelState{};
     updateRunStandInForTests() = {};
     useStandardSetup();
 }
