@@ -1,8 +1,10 @@
 // Opening the Open Setup File window on a large folder: 20,000 setup files and
 // 20,000 other files, the folder both the current one and that of the current
-// setup file. The reference is one listing of the folder's setup files into a
-// list widget, the least the window can do to show them; the window itself is
-// timed from its creation (and opening steps) to its first paint.
+// setup file. The window is timed from its creation (and opening steps) to
+// its first paint. The references are one listing of the folder's setup files
+// into a list widget, the least the window must do to show them; and the same
+// list widget shown, up to its first paint, which adds what showing 20,000
+// entries costs any list widget (each entry is measured for the layout).
 //
 // Run on the offscreen platform (set here when QT_QPA_PLATFORM is not).
 #include <benchmark/benchmark.h>
@@ -93,6 +95,12 @@ void destroyUnloadedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QStringList setupFilesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QStringList{QStringLiteral("*.zrd")}, QDir::Files | QDir::Hidden,
+                                  QDir::Name | QDir::IgnoreCase);
+}
+
 // (a) The reference: the folder's setup files listed into a list widget.
 void listFolderIntoListWidget(benchmark::State& state)
 {
@@ -104,10 +112,37 @@ void listFolderIntoListWidget(benchmark::State& state)
     int entries = 0;
     for (auto _ : state) {
         auto list = std::make_unique<QListWidget>();
-        list->addItems(QDir(folder).entryList(QStringList{QStringLiteral("*.zrd")}, QDir::Files | QDir::Hidden,
-                                              QDir::Name | QDir::IgnoreCase));
+        list->addItems(setupFilesOf(folder));
         entries = list->count();
         state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = entries;
+}
+
+// (a') The same list widget, the size of the window's file list, shown up to
+// its first paint.
+void listFolderIntoShownListWidget(benchmark::State& state)
+{
+    if (!largeFolder().ready()) {
+        state.SkipWithError("cannot make the folder");
+        return;
+    }
+    const QString folder = largeFolder().path();
+    int entries = 0;
+    for (auto _ : state) {
+        auto list = std::make_unique<QListWidget>();
+        list->resize(209, 149);
+        list->addItems(setupFilesOf(folder));
+        PaintWatch watch;
+        list->installEventFilter(&watch);
+        list->show();
+        while (!watch.painted)
+            QCoreApplication::processEvents();
+        state.PauseTiming();
+        entries = list->count();
+        list->removeEventFilter(&watch);
         list.reset();
         state.ResumeTiming();
     }
@@ -145,8 +180,11 @@ void openSetupFileWindow(benchmark::State& state)
     state.counters["entries"] = entries;
 }
 
-BENCHMARK(listFolderIntoListWidget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(openSetupFileWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Ten runs each, medians compared; the machine may be shared, so the cases
+// are best run interleaved (--benchmark_enable_random_interleaving=true).
+BENCHMARK(listFolderIntoListWidget)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(listFolderIntoShownListWidget)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(openSetupFileWindow)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 } // namespace
 
