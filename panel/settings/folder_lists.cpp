@@ -69,39 +69,42 @@ FolderListing::FolderListing(const QString& folder) : folder_(folder)
     QDirIterator found(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (found.hasNext()) {
         found.next();
-        QFileInfo info = found.fileInfo();
-        QString name = info.fileName();
-        // The name as a listing sorted without regard to case compares it,
-        // made once rather than at every comparison.
-        QString sortKey = name.toLower();
-        const bool folderListShows = !info.isFile() && !info.isHidden();
-        const bool fileListMayShow = !info.isDir();
-        entries_.push_back({std::move(info), std::move(name), std::move(sortKey), folderListShows, fileListMayShow});
+        const QFileInfo info = found.fileInfo();
+        int folderIndex = -1;
+        if (!info.isFile() && !info.isHidden()) {
+            folderIndex = static_cast<int>(folders_.size());
+            folders_.append(info);
+        }
+        entries_.push_back({info.fileName(), folderIndex, !info.isDir()});
     }
 }
 
 // The entries kept, sorted as a folder listing of just those entries would
 // sort them: the same comparison and the same sort over the entries in the
 // folder's own order, so names that differ only in case come out as they
-// always have.
+// always have. The lower-case names compared are made once, not at every
+// comparison.
 template <class Keep>
 std::vector<const FolderListing::Entry*> FolderListing::sortedEntries(Keep keep) const
 {
-    std::vector<const Entry*> kept;
+    std::vector<std::pair<QString, const Entry*>> kept;
     for (const Entry& entry : entries_) {
         if (keep(entry))
-            kept.push_back(&entry);
+            kept.emplace_back(entry.name.toLower(), &entry);
     }
-    std::sort(kept.begin(), kept.end(),
-              [](const Entry* a, const Entry* b) { return a->sortKey.compare(b->sortKey) < 0; });
-    return kept;
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<const Entry*> sorted;
+    sorted.reserve(kept.size());
+    for (const auto& [sortKey, entry] : kept)
+        sorted.push_back(entry);
+    return sorted;
 }
 
 QFileInfoList FolderListing::subfolders() const
 {
     QFileInfoList folders;
-    for (const Entry* entry : sortedEntries([](const Entry& e) { return e.folderListShows; }))
-        folders.append(entry->info);
+    for (const Entry* entry : sortedEntries([](const Entry& e) { return e.folderIndex >= 0; }))
+        folders.append(folders_[entry->folderIndex]);
     return folders;
 }
 

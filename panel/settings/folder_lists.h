@@ -51,10 +51,8 @@ public:
 
 private:
     struct Entry {
-        QFileInfo info;
         QString name;
-        QString sortKey;
-        bool folderListShows;  // a subfolder that is not hidden
+        int folderIndex;       // in folders_ when the folder list shows it, else -1
         bool fileListMayShow;  // anything but a folder
     };
     template <class Keep>
@@ -62,6 +60,7 @@ private:
 
     QString folder_;
     std::vector<Entry> entries_;  // in the order the folder gave them
+    QFileInfoList folders_;       // the subfolders the folder list shows, in that order
 };
 
 // The reading of the one folder last asked for.
