@@ -6,7 +6,8 @@
 // list widget shown, up to its first paint, which adds what showing 20,000
 // entries costs any list widget (each entry is measured for the layout).
 //
-// Run on the offscreen platform (set here when QT_QPA_PLATFORM is not).
+// Run on the offscreen platform (set here when QT_QPA_PLATFORM is not), the
+// cases best interleaved (--benchmark_enable_random_interleaving=true).
 #include <benchmark/benchmark.h>
 
 #include "settings/folder_lists.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <memory>
 
@@ -180,8 +183,7 @@ void openSetupFileWindow(benchmark::State& state)
     state.counters["entries"] = entries;
 }
 
-// Ten runs each, medians compared; the machine may be shared, so the cases
-// are best run interleaved (--benchmark_enable_random_interleaving=true).
+// Ten runs each, medians compared.
 BENCHMARK(listFolderIntoListWidget)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(listFolderIntoShownListWidget)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(openSetupFileWindow)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
@@ -190,6 +192,11 @@ BENCHMARK(openSetupFileWindow)->Unit(benchmark::kMillisecond)->Repetitions(10)->
 
 int main(int argc, char** argv)
 {
+    // Fixed heap thresholds: by default the C library learns them from the
+    // frees so far, so whether a case's large lists come from fresh pages
+    // (slow to touch the first time) would depend on the cases run before it.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
