@@ -26,6 +26,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -329,14 +330,15 @@ RecSet::RecSet() : ui::Form(kFormName)
     dialogframe::setClientTwips(*this, 6720, 5340);
 
     dialogframe::label(this, "DirLabel", QStringLiteral("Directories:"), 120, 120, 3135, 255);
-    Dir1 = new FolderList(this);
+    // The two lists show one folder: they read it once between them.
+    const auto reading = std::make_shared<FolderReading>();
+    Dir1 = new FolderList(reading, this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     ui::placeTwips(*Dir1, 120, 375, 3135, 2235);
     dialogframe::label(this, "FileLabel", QStringLiteral("Setup Files:"), 3465, 120, 3135, 255);
-    File1 = new FileList(this);
+    File1 = new FileList(reading, QStringLiteral("*") + kSetupExtension, this);
     File1->setObjectName(QStringLiteral("File1"));
     ui::placeTwips(*File1, 3465, 375, 3135, 2235);
-    File1->setPattern(QStringLiteral("*") + kSetupExtension);
 
     dialogframe::label(this, "DateLabel", QStringLiteral("Date:"), 120, 2760, 600, 255);
     SetupDate = dialogframe::label(this, "SetupDate", QString(), 780, 2760, 3000, 255);

@@ -4,8 +4,14 @@
 #include "ui/beep.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -46,11 +52,91 @@ QString entryText(const QString& folder, int depth)
     return QString(depth * kIndentBlanks, u' ') + name;
 }
 
+int foldersRead = 0;
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 
-FolderList::FolderList(QWidget* parent) : QListWidget(parent), path_(QDir::cleanPath(QDir::currentPath()))
+FolderListing::FolderListing(const QString& folder) : folder_(folder)
+{
+    ++foldersRead;
+    // One pass takes what either list could show: the entries a listing of
+    // folders (hidden ones left out) or of files (hidden ones included) would
+    // take. Each list then keeps its own: a listing of folders takes
+    // everything that is not a file, a listing of files everything that is
+    // not a folder.
+    QDirIterator found(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (found.hasNext()) {
+        found.next();
+        const QFileInfo info = found.fileInfo();
+        int folderIndex = -1;
+        if (!info.isFile() && !info.isHidden()) {
+            folderIndex = static_cast<int>(folders_.size());
+            folders_.append(info);
+        }
+        entries_.push_back({info.fileName(), folderIndex, !info.isDir()});
+    }
+}
+
+// The entries kept, sorted as a folder listing of just those entries would
+// sort them: the same comparison and the same sort over the entries in the
+// folder's own order, so names that differ only in case come out as they
+// always have. The lower-case names compared are made once, not at every
+// comparison.
+template <class Keep>
+std::vector<const FolderListing::Entry*> FolderListing::sortedEntries(Keep keep) const
+{
+    std::vector<std::pair<QString, const Entry*>> kept;
+    for (const Entry& entry : entries_) {
+        if (keep(entry))
+            kept.emplace_back(entry.name.toLower(), &entry);
+    }
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<const Entry*> sorted;
+    sorted.reserve(kept.size());
+    for (const auto& [sortKey, entry] : kept)
+        sorted.push_back(entry);
+    return sorted;
+}
+
+QFileInfoList FolderListing::subfolders() const
+{
+    QFileInfoList folders;
+    for (const Entry* entry : sortedEntries([](const Entry& e) { return e.folderIndex >= 0; }))
+        folders.append(folders_[entry->folderIndex]);
+    return folders;
+}
+
+QStringList FolderListing::files(const QString& pattern) const
+{
+    // Without regard to case, as a folder listing matches a name filter.
+    const QRegularExpression filter = QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
+    const auto shown = [&filter](const Entry& e) { return e.fileListMayShow && filter.match(e.name).hasMatch(); };
+    QStringList names;
+    for (const Entry* entry : sortedEntries(shown))
+        names.append(entry->name);
+    return names;
+}
+
+int FolderReading::readsSoFar()
+{
+    return foldersRead;
+}
+
+const FolderListing& FolderReading::of(const QString& folder)
+{
+    if (!held_ || held_->folder() != folder)
+        held_.emplace(folder);
+    return *held_;
+}
+
+// ---------------------------------------------------------------------------
+
+FolderList::FolderList(QWidget* parent) : FolderList(std::make_shared<FolderReading>(), parent) {}
+
+FolderList::FolderList(std::shared_ptr<FolderReading> reading, QWidget* parent)
+    : QListWidget(parent), reading_(std::move(reading)), path_(QDir::cleanPath(QDir::currentPath()))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     fill();
@@ -120,9 +206,7 @@ void FolderList::fill()
         item->setData(kPathRole, chain[depth]);
     }
     const int here = static_cast<int>(chain.size()) - 1;
-    const QFileInfoList subfolders =
-        QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subfolders) {
+    for (const QFileInfo& sub : reading_->of(path_).subfolders()) {
         auto* item = new QListWidgetItem(entryText(sub.absoluteFilePath(), here + 1), this);
         item->setData(kPathRole, QDir::cleanPath(sub.absoluteFilePath()));
     }
@@ -131,7 +215,10 @@ void FolderList::fill()
 
 // ---------------------------------------------------------------------------
 
-FileList::FileList(QWidget* parent) : QListWidget(parent), path_(QDir::cleanPath(QDir::currentPath()))
+FileList::FileList(QWidget* parent) : FileList(std::make_shared<FolderReading>(), QStringLiteral("*"), parent) {}
+
+FileList::FileList(std::shared_ptr<FolderReading> reading, const QString& pattern, QWidget* parent)
+    : QListWidget(parent), reading_(std::move(reading)), path_(QDir::cleanPath(QDir::currentPath())), pattern_(pattern)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     fill();
@@ -158,6 +245,14 @@ void FileList::setPath(const QString& folder)
 
 void FileList::setPattern(const QString& pattern)
 {
+    if (pattern == pattern_) {
+        // The entries would be the same again: only the selection and the
+        // scrolling start afresh, as after a refill.
+        setListIndex(-1);
+        scrollToTop();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        return;
+    }
     pattern_ = pattern;
     fill();
 }
@@ -182,12 +277,10 @@ void FileList::setListIndex(int index)
 
 void FileList::fill()
 {
+    // Names with a leading dot are files like any other here.
+    const QStringList names = reading_->of(path_).files(pattern_);
     filling_ = true;
     clear();
-    // Without QDir::CaseSensitive the pattern matches without regard to case.
-    // Names with a leading dot are files like any other here.
-    const QStringList names = QDir(path_).entryList(QStringList{pattern_}, QDir::Files | QDir::Hidden,
-                                                    QDir::Name | QDir::IgnoreCase);
     addItems(names);
     setCurrentRow(-1);
     filling_ = false;

@@ -699,6 +699,52 @@ TEST_F(SetupDialogs, MovingTheFolderListShowsThatFoldersFiles)
     });
 }
 
+// A folder of many files takes long to read: the two lists read each folder
+// they move to once between them, and a new pattern is applied to what was read.
+TEST_F(SetupDialogs, OpenReadsEachFolderOnceForBothListsAndAllPatterns)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("Sub"));
+    put(path("Sub/s.zrd"), fileOf({"\"KYVO\"", "\"sub\"", "0"}));
+    put(path("top.zrd"), fileOf({"\"KYVO\"", "\"top\"", "0"}));
+    put(path("notes.txt"), "text");
+    struct Case {
+        const char* setupFile;
+        int readsToOpen;  // the current folder as the lists are made, then the file's own
+    };
+    const Case cases[] = {{"top.zrd", 1}, {"Sub/s.zrd", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setupFile);
+        S.SetupFileName = path(QString::fromLatin1(c.setupFile));
+        const int before = FolderReading::readsSoFar();
+        open([&](RecSet& w) {
+            EXPECT_EQ(FolderReading::readsSoFar() - before, c.readsToOpen);
+            ui::press(*w.Command2);
+        });
+    }
+
+    S.SetupFileName = path("top.zrd");
+    open([&](RecSet& w) {
+        int reads = FolderReading::readsSoFar();
+        w.Dir1->setPath(path("Sub"));
+        EXPECT_EQ(FolderReading::readsSoFar(), ++reads);
+        EXPECT_EQ(entriesOf(*w.File1), QStringList{"s.zrd"});
+
+        w.Dir1->setPath(folder());
+        EXPECT_EQ(FolderReading::readsSoFar(), ++reads);
+        EXPECT_EQ(entriesOf(*w.File1), QStringList{"top.zrd"});
+        EXPECT_EQ(w.SetupDescription->text(), "top");
+        EXPECT_TRUE(entriesOf(*w.Dir1).last().endsWith("  Sub"));
+
+        w.File1->setPattern(QStringLiteral("*.TXT"));
+        EXPECT_EQ(entriesOf(*w.File1), QStringList{"notes.txt"});
+        EXPECT_EQ(w.File1->FileName(), "");
+        w.File1->setPattern(QStringLiteral("*"));
+        EXPECT_EQ(entriesOf(*w.File1), (QStringList{"notes.txt", "top.zrd"}));
+        EXPECT_EQ(FolderReading::readsSoFar(), reads);
+        ui::press(*w.Command2);
+    });
+}
+
 TEST_F(SetupDialogs, CancelAfterASelectionKeepsTheSelectedFileAsTheCurrentOne)
 {
     put(path("a.zrd"), fileOf({"\"KYVO\"", "\"d\"", "0"}));
