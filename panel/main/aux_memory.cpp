@@ -139,7 +139,7 @@ void AuxCtl::Command2_Click()
     ui::Windows::unload(kFormName);
 }
 
-void MemorySelect_Click(int16_t index)
+void RavazaControl::MemorySelect_Click(int16_t index)
 {
     StandAlone.StandAloneMemoryIndex = index;
     // Every use starts from a fresh window.
@@ -150,8 +150,8 @@ void MemorySelect_Click(int16_t index)
 void connectStandAloneMenu(RavazaControl& main)
 {
     for (int16_t i = 0; i <= 9; ++i) {
-        QObject::connect(main.MemorySelect(i), &QAction::triggered, &main, [i] {
-            ui::runTrapped(QStringLiteral("MemorySelect_Click"), [i] { MemorySelect_Click(i); });
+        QObject::connect(main.MemorySelect(i), &QAction::triggered, &main, [&main, i] {
+            ui::runTrapped(QStringLiteral("MemorySelect_Click"), [&main, i] { main.MemorySelect_Click(i); });
         });
     }
 }

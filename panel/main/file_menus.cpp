@@ -127,7 +127,7 @@ QString helpFilePath()
     return program::folder() + QStringLiteral("/kyvo.html");
 }
 
-void NewCom_Click()
+void RavazaControl::NewCom_Click()
 {
     const ui::MessageAnswer answer = ui::messageBox(
         QStringLiteral("Create New Setup"),
@@ -146,51 +146,51 @@ void NewCom_Click()
     ApplyDSPSetup(fit);
 }
 
-void DescriptCom_Click()
+void RavazaControl::DescriptCom_Click()
 {
     ShowDescriptionDialog();
 }
 
-void PrinterPrintCom_Click()
+void RavazaControl::PrinterPrintCom_Click()
 {
     ui::Windows::unload(kPrinterDialogWindow);
     if (ui::Form* dialog = ui::Windows::load(kPrinterDialogWindow))
         dialog->showModal();
 }
 
-void FilePrintCom_Click(RavazaControl& main)
+void RavazaControl::FilePrintCom_Click()
 {
-    reportToFile(main, false);
+    reportToFile(*this, false);
 }
 
-void AppendFilePrintCom_Click(RavazaControl& main)
+void RavazaControl::AppendFilePrintCom_Click()
 {
-    reportToFile(main, true);
+    reportToFile(*this, true);
 }
 
-void PrintScreenCom_Click()
-{
-    howToPrintScreens();
-}
-
-void HelpPrintScreenCom_Click()
+void RavazaControl::PrintScreenCom_Click()
 {
     howToPrintScreens();
 }
 
-void HelpContentsCom_Click()
+void RavazaControl::HelpPrintScreenCom_Click()
+{
+    howToPrintScreens();
+}
+
+void RavazaControl::HelpContentsCom_Click()
 {
     ui::showHelpTopic(helpFilePath(), kContentsTopic);
 }
 
-void FastStartCom_Click()
+void RavazaControl::FastStartCom_Click()
 {
     ui::showHelpTopic(helpFilePath(), kFastStartTopic);
 }
 
-void AboutCom_Click(RavazaControl& main)
+void RavazaControl::AboutCom_Click()
 {
-    const QString caption = main.windowTitle();
+    const QString caption = windowTitle();
     const QString version = QStringLiteral("%1.%2.%3")
                                 .arg(program::versionMajor())
                                 .arg(program::versionMinor())
@@ -205,16 +205,16 @@ void AboutCom_Click(RavazaControl& main)
 void connectFileMenus(RavazaControl& main)
 {
     RavazaControl* window = &main;
-    onTriggered(main.NewCom, main, "NewCom_Click", [] { NewCom_Click(); });
-    onTriggered(main.DescriptCom, main, "DescriptCom_Click", [] { DescriptCom_Click(); });
-    onTriggered(main.PrinterPrintCom, main, "PrinterPrintCom_Click", [] { PrinterPrintCom_Click(); });
+    onTriggered(main.NewCom, main, "NewCom_Click", [window] { window->NewCom_Click(); });
+    onTriggered(main.DescriptCom, main, "DescriptCom_Click", [window] { window->DescriptCom_Click(); });
+    onTriggered(main.PrinterPrintCom, main, "PrinterPrintCom_Click", [window] { window->PrinterPrintCom_Click(); });
     // The report-to-file commands end in silence on any error of their own.
-    QObject::connect(main.FilePrintCom, &QAction::triggered, window, [window] { FilePrintCom_Click(*window); });
+    QObject::connect(main.FilePrintCom, &QAction::triggered, window, [window] { window->FilePrintCom_Click(); });
     QObject::connect(main.AppendFilePrintCom, &QAction::triggered, window,
-                     [window] { AppendFilePrintCom_Click(*window); });
-    onTriggered(main.PrintScreenCom, main, "PrintScreenCom_Click", [] { PrintScreenCom_Click(); });
-    onTriggered(main.HelpPrintScreenCom, main, "HelpPrintScreenCom_Click", [] { HelpPrintScreenCom_Click(); });
-    onTriggered(main.HelpContentsCom, main, "HelpContentsCom_Click", [] { HelpContentsCom_Click(); });
-    onTriggered(main.FastStartCom, main, "FastStartCom_Click", [] { FastStartCom_Click(); });
-    onTriggered(main.AboutCom, main, "AboutCom_Click", [window] { AboutCom_Click(*window); });
+                     [window] { window->AppendFilePrintCom_Click(); });
+    onTriggered(main.PrintScreenCom, main, "PrintScreenCom_Click", [window] { window->PrintScreenCom_Click(); });
+    onTriggered(main.HelpPrintScreenCom, main, "HelpPrintScreenCom_Click", [window] { window->HelpPrintScreenCom_Click(); });
+    onTriggered(main.HelpContentsCom, main, "HelpContentsCom_Click", [window] { window->HelpContentsCom_Click(); });
+    onTriggered(main.FastStartCom, main, "FastStartCom_Click", [window] { window->FastStartCom_Click(); });
+    onTriggered(main.AboutCom, main, "AboutCom_Click", [window] { window->AboutCom_Click(); });
 }

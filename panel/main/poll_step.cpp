@@ -126,9 +126,9 @@ void PollDeviceData(RavazaControl& main)
     }
 }
 
-void BargraphTimer_Timer(RavazaControl& main)
+void RavazaControl::BargraphTimer_Timer()
 {
-    QTimer& timer = *main.BargraphTimer;
+    QTimer& timer = *BargraphTimer;
     if (!timer.isActive())
         return;
     // Another procedure is talking to the unit and this tick came from the
@@ -137,10 +137,10 @@ void BargraphTimer_Timer(RavazaControl& main)
         return;
     const bool enabled = timer.isActive();
     timer.stop();
-    QPointer<RavazaControl> window(&main);
+    QPointer<RavazaControl> window(this);
     {
         ui::LinkBusy busy;
-        ui::runTrapped(QStringLiteral("PollDeviceData"), [&] { PollDeviceData(main); });
+        ui::runTrapped(QStringLiteral("PollDeviceData"), [&] { PollDeviceData(*this); });
     }
     // On again whatever the step did to it - but not for a program that the
     // step's error box was told to end.
@@ -150,7 +150,7 @@ void BargraphTimer_Timer(RavazaControl& main)
 
 void connectPollStep(RavazaControl& main)
 {
-    QObject::connect(main.BargraphTimer, &QTimer::timeout, &main, [&main] { BargraphTimer_Timer(main); });
+    QObject::connect(main.BargraphTimer, &QTimer::timeout, &main, [&main] { main.BargraphTimer_Timer(); });
     BargraphTimerIntervalHook = [] {
         const RavazaControl* window = ui::Windows::findAs<RavazaControl>();
         return window != nullptr ? static_cast<int32_t>(window->BargraphTimer->interval()) : kDefaultPollInterval;

@@ -8,11 +8,13 @@
 
 #include <QAbstractButton>
 
+#include <functional>
+
 template <class Handler>
 void connectTrappedClick(RavazaControl& main, QAbstractButton* button, const char* procedure, Handler handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, &main,
-                     [&main, procedure, handler] { ui::runTrapped(QLatin1String(procedure), [&] { handler(main); }); });
+                     [&main, procedure, handler] { ui::runTrapped(QLatin1String(procedure), [&] { std::invoke(handler, main); }); });
 }
 
 #endif
