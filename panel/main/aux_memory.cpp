@@ -7,9 +7,9 @@
 #include "settings/settings.h"
 #include "ui/busy.h"
 #include "ui/dialog_frame.h"
-#include "ui/error_trap.h"
 #include "ui/geometry.h"
 #include "ui/message_box.h"
+#include "ui/trapped_connection.h"
 
 #include <QAction>
 #include <QLabel>
@@ -82,13 +82,9 @@ AuxCtl::AuxCtl() : ui::Form(kFormName)
     Command1 = button(this, "Command1", QStringLiteral("&OK"), 1200, 3420);
     Command2 = button(this, "Command2", QStringLiteral("&Cancel"), 2880, 3420);
 
-    AuxOption.onClick = [this](int index) {
-        ui::runTrapped(QStringLiteral("AuxOption_Click"), [this, index] { AuxOption_Click(index); });
-    };
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command1_Click"), [this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command2_Click"), [this] { Command2_Click(); }); });
+    UI_CONNECT_TRAPPED(&AuxOption, &ui::OptionGroup::onClick, this, AuxOption_Click);
+    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void AuxCtl::Form_Load()
@@ -149,9 +145,6 @@ void RavazaControl::MemorySelect_Click(int16_t index)
 
 void connectStandAloneMenu(RavazaControl& main)
 {
-    for (int16_t i = 0; i <= 9; ++i) {
-        QObject::connect(main.MemorySelect(i), &QAction::triggered, &main, [&main, i] {
-            ui::runTrapped(QStringLiteral("MemorySelect_Click"), [&main, i] { main.MemorySelect_Click(i); });
-        });
-    }
+    for (int16_t i = 0; i <= 9; ++i)
+        UI_CONNECT_TRAPPED(main.MemorySelect(i), &QAction::triggered, &main, MemorySelect_Click, i);
 }

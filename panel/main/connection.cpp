@@ -15,6 +15,7 @@
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
+#include "ui/trapped_connection.h"
 #include "ui/message_box.h"
 
 #include <QAction>
@@ -116,18 +117,6 @@ void storeChoice(int16_t& setting, Items& items, int16_t index)
     for (int i = Items::low; i <= Items::high; ++i)
         items(i)->setChecked(false);
     items(index)->setChecked(true);
-}
-
-// A checkable menu item has already toggled its own check mark when its
-// handler runs; the handler decides the marks, so the toggle is undone first.
-template <class Handler>
-void connectMenuItem(RavazaControl& main, QAction* item, const QString& procedure, Handler handler)
-{
-    QObject::connect(item, &QAction::triggered, &main, [&main, item, procedure, handler](bool checked) {
-        if (item->isCheckable())
-            item->setChecked(!checked);
-        ui::runTrapped(procedure, [&] { handler(main); });
-    });
 }
 
 // The status pictures: a nine-pin connector with its cable; in the five
@@ -332,19 +321,14 @@ void RavazaControl::BaudSelect_Click(int16_t index)
 void connectConnectionControls(RavazaControl& main)
 {
     main.InfoLabel->setText(QStringLiteral("COM 1 is Closed"));
-    QObject::connect(main.IconTimer, &QTimer::timeout, &main, [&main] {
-        ui::runTrapped(QStringLiteral("IconTimer_Timer"), [&] { main.IconTimer_Timer(); });
-    });
-    connectMenuItem(main, main.ConnectCom, QStringLiteral("ConnectCom_Click"),
-                    [](RavazaControl& w) { w.ConnectCom_Click(); });
-    connectMenuItem(main, main.DisconnectCom, QStringLiteral("DisconnectCom_Click"),
-                    [](RavazaControl& w) { w.DisconnectCom_Click(); });
+    UI_CONNECT_TRAPPED(main.IconTimer, &QTimer::timeout, &main, IconTimer_Timer);
+    // The handlers set the check marks of these items themselves.
+    UI_CONNECT_TRAPPED(main.ConnectCom, &QAction::triggered, &main, ConnectCom_Click);
+    UI_CONNECT_TRAPPED(main.DisconnectCom, &QAction::triggered, &main, DisconnectCom_Click);
     for (int16_t i = 1; i <= 9; ++i)
-        connectMenuItem(main, main.ComSelect(i), QStringLiteral("ComSelect_Click"),
-                        [i](RavazaControl& w) { w.ComSelect_Click(i); });
+        UI_CONNECT_TRAPPED(main.ComSelect(i), &QAction::triggered, &main, ComSelect_Click, i);
     for (int16_t i = 0; i <= 3; ++i)
-        connectMenuItem(main, main.BaudSelect(i), QStringLiteral("BaudSelect_Click"),
-                        [i](RavazaControl& w) { w.BaudSelect_Click(i); });
+        UI_CONNECT_TRAPPED(main.BaudSelect(i), &QAction::triggered, &main, BaudSelect_Click, i);
 }
 
 void installConnection()

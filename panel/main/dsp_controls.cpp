@@ -4,7 +4,6 @@
 #include "link/device_shadow.h"
 #include "main/control_windows.h"
 #include "main/ravaza_control.h"
-#include "main/trapped_click.h"
 #include "main/type_choosers.h"
 #include "main/type_tables.h"
 #include "main/channel_labels.h"
@@ -15,7 +14,7 @@
 #include "settings/settings.h"
 #include "settings/synthesis.h"
 #include "settings/update_hook.h"
-#include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 #include "ui/form.h"
 
 #include <QAction>
@@ -293,39 +292,24 @@ void ShowEqualizerControl(int16_t equalizerType, const QString& captionSuffix)
 
 void connectDspControls(RavazaControl& main)
 {
-    main.BWButton.onClick = [&main](int index) {
-        ui::runTrapped(QStringLiteral("BWButton_Click"),
-                       [&] { main.BWButton_Click(static_cast<int16_t>(index)); });
-    };
-    main.ConfigButton.onClick = [&main](int index) {
-        ui::runTrapped(QStringLiteral("ConfigButton_Click"),
-                       [&] { main.ConfigButton_Click(static_cast<int16_t>(index)); });
-    };
-    main.StageButton.onClick = [&main](int index) {
-        ui::runTrapped(QStringLiteral("StageButton_Click"),
-                       [&] { main.StageButton_Click(static_cast<int16_t>(index)); });
-    };
-    QObject::connect(main.DSPChangeCom, &QAction::triggered, &main,
-                     [&main] { ui::runTrapped(QStringLiteral("DSPChangeCom_Click"), [&] { main.DSPChangeCom_Click(); }); });
+    UI_CONNECT_TRAPPED(&main.BWButton, &ui::OptionGroup::onClick, &main, BWButton_Click);
+    UI_CONNECT_TRAPPED(&main.ConfigButton, &ui::OptionGroup::onClick, &main, ConfigButton_Click);
+    UI_CONNECT_TRAPPED(&main.StageButton, &ui::OptionGroup::onClick, &main, StageButton_Click);
+    UI_CONNECT_TRAPPED(main.DSPChangeCom, &QAction::triggered, &main, DSPChangeCom_Click);
 
     for (int16_t stage = 1; stage <= 4; ++stage) {
-        connectTrappedClick(main, main.StageSelectButton(stage), "StageSelectButton_Click",
-                     [stage](RavazaControl& w) { w.StageSelectButton_Click(stage); });
-        connectTrappedClick(main, main.StageControlButton(stage), "StageControlButton_Click",
-                     [stage](RavazaControl& w) { w.StageControlButton_Click(stage); });
+        UI_CONNECT_TRAPPED(main.StageSelectButton(stage), &QPushButton::clicked, &main, StageSelectButton_Click, stage);
+        UI_CONNECT_TRAPPED(main.StageControlButton(stage), &QPushButton::clicked, &main, StageControlButton_Click,
+                           stage);
         // The operator's choice, also of the entry already shown; code that
         // selects an entry runs the handler itself.
-        QObject::connect(main.FilterCombo(stage), &QComboBox::activated, &main, [&main, stage] {
-            ui::runTrapped(QStringLiteral("FilterCombo_Click"), [&] { main.FilterCombo_Click(stage); });
-        });
+        UI_CONNECT_TRAPPED(main.FilterCombo(stage), &QComboBox::activated, &main, FilterCombo_Click, stage);
     }
     for (int16_t eq = 1; eq <= 2; ++eq) {
-        connectTrappedClick(main, main.EqualizerSelectButton(eq), "EqualizerSelectButton_Click",
-                     [eq](RavazaControl& w) { w.EqualizerSelectButton_Click(eq); });
-        connectTrappedClick(main, main.EqualizerControlButton(eq), "EqualizerControlButton_Click",
-                     [eq](RavazaControl& w) { w.EqualizerControlButton_Click(eq); });
-        QObject::connect(main.EQCombo(eq), &QComboBox::activated, &main, [&main, eq] {
-            ui::runTrapped(QStringLiteral("EQCombo_Click"), [&] { main.EQCombo_Click(eq); });
-        });
+        UI_CONNECT_TRAPPED(main.EqualizerSelectButton(eq), &QPushButton::clicked, &main, EqualizerSelectButton_Click,
+                           eq);
+        UI_CONNECT_TRAPPED(main.EqualizerControlButton(eq), &QPushButton::clicked, &main,
+                           EqualizerControlButton_Click, eq);
+        UI_CONNECT_TRAPPED(main.EQCombo(eq), &QComboBox::activated, &main, EQCombo_Click, eq);
     }
 }

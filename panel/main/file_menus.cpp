@@ -11,11 +11,11 @@
 #include "main/setup_dialogs.h"
 #include "settings/setup_file.h"
 #include "ui/busy.h"
-#include "ui/error_trap.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
 #include "ui/help.h"
 #include "ui/message_box.h"
+#include "ui/trapped_connection.h"
 
 #include <QAction>
 
@@ -112,14 +112,6 @@ void howToPrintScreens()
         ui::MessageButtons::Ok, ui::MessageIcon::Information);
 }
 
-template <class Handler>
-void onTriggered(QAction* item, RavazaControl& main, const char* procedure, Handler handler)
-{
-    QObject::connect(item, &QAction::triggered, &main, [procedure, handler] {
-        ui::runTrapped(QString::fromLatin1(procedure), handler);
-    });
-}
-
 } // namespace
 
 QString helpFilePath()
@@ -204,17 +196,18 @@ void RavazaControl::AboutCom_Click()
 
 void connectFileMenus(RavazaControl& main)
 {
+    UI_CONNECT_TRAPPED(main.NewCom, &QAction::triggered, &main, NewCom_Click);
+    UI_CONNECT_TRAPPED(main.DescriptCom, &QAction::triggered, &main, DescriptCom_Click);
+    UI_CONNECT_TRAPPED(main.PrinterPrintCom, &QAction::triggered, &main, PrinterPrintCom_Click);
+    // The report-to-file commands end in silence on any error of their own:
+    // they have no trap.
     RavazaControl* window = &main;
-    onTriggered(main.NewCom, main, "NewCom_Click", [window] { window->NewCom_Click(); });
-    onTriggered(main.DescriptCom, main, "DescriptCom_Click", [window] { window->DescriptCom_Click(); });
-    onTriggered(main.PrinterPrintCom, main, "PrinterPrintCom_Click", [window] { window->PrinterPrintCom_Click(); });
-    // The report-to-file commands end in silence on any error of their own.
     QObject::connect(main.FilePrintCom, &QAction::triggered, window, [window] { window->FilePrintCom_Click(); });
     QObject::connect(main.AppendFilePrintCom, &QAction::triggered, window,
                      [window] { window->AppendFilePrintCom_Click(); });
-    onTriggered(main.PrintScreenCom, main, "PrintScreenCom_Click", [window] { window->PrintScreenCom_Click(); });
-    onTriggered(main.HelpPrintScreenCom, main, "HelpPrintScreenCom_Click", [window] { window->HelpPrintScreenCom_Click(); });
-    onTriggered(main.HelpContentsCom, main, "HelpContentsCom_Click", [window] { window->HelpContentsCom_Click(); });
-    onTriggered(main.FastStartCom, main, "FastStartCom_Click", [window] { window->FastStartCom_Click(); });
-    onTriggered(main.AboutCom, main, "AboutCom_Click", [window] { window->AboutCom_Click(); });
+    UI_CONNECT_TRAPPED(main.PrintScreenCom, &QAction::triggered, &main, PrintScreenCom_Click);
+    UI_CONNECT_TRAPPED(main.HelpPrintScreenCom, &QAction::triggered, &main, HelpPrintScreenCom_Click);
+    UI_CONNECT_TRAPPED(main.HelpContentsCom, &QAction::triggered, &main, HelpContentsCom_Click);
+    UI_CONNECT_TRAPPED(main.FastStartCom, &QAction::triggered, &main, FastStartCom_Click);
+    UI_CONNECT_TRAPPED(main.AboutCom, &QAction::triggered, &main, AboutCom_Click);
 }

@@ -4,7 +4,7 @@
 #include "settings/curve_memory.h"
 #include "settings/settings.h"
 #include "ui/dialog_frame.h"
-#include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -75,13 +75,9 @@ MemSelect::MemSelect() : ui::Form(kFormName)
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    for (int16_t n = 0; n <= kPreviousCurveMemory; ++n) {
-        connect(Command1[n], &QPushButton::clicked, this, [this, n] {
-            ui::runTrapped(QStringLiteral("Command1_Click"), [this, n] { Command1_Click(n); });
-        });
-    }
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command2_Click"), [this] { Command2_Click(); }); });
+    for (int16_t n = 0; n <= kPreviousCurveMemory; ++n)
+        UI_CONNECT_TRAPPED(Command1[n], &QPushButton::clicked, this, Command1_Click, n);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void MemSelect::Form_Load()

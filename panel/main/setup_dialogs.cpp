@@ -11,9 +11,9 @@
 #include "settings/settings.h"
 #include "settings/setup_file.h"
 #include "ui/beep.h"
-#include "ui/error_trap.h"
 #include "ui/geometry.h"
 #include "ui/message_box.h"
+#include "ui/trapped_connection.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -52,14 +52,6 @@ void beepOnError(Step&& step)
     } catch (...) {
         ui::beep();
     }
-}
-
-// Connects a button to its handler, under the standard error trap.
-template <class Window>
-void onClicked(QPushButton* button, Window* window, void (Window::*handler)(), const char* name)
-{
-    QObject::connect(button, &QPushButton::clicked, window,
-                     [window, handler, name] { ui::runTrapped(QLatin1String(name), [&] { (window->*handler)(); }); });
 }
 
 template <class Window>
@@ -143,11 +135,11 @@ StoSet::StoSet() : ui::Form(kFormName)
     SetupDescription->setObjectName(QStringLiteral("SetupDescription"));
     ui::placeTwips(*SetupDescription, 120, 3315, 6480, 1695);
 
-    Dir1->onClick = [this] { ui::runTrapped(QStringLiteral("Dir1_Click"), [this] { Dir1_Click(); }); };
+    UI_CONNECT_TRAPPED(Dir1, &FolderList::onClick, this, Dir1_Click);
     Dir1->onChange = [this] { Dir1_Change(); };
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    onClicked(Command1, this, &StoSet::Command1_Click, "Command1_Click");
-    onClicked(Command2, this, &StoSet::Command2_Click, "Command2_Click");
+    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void StoSet::Form_Load()
@@ -355,10 +347,10 @@ RecSet::RecSet() : ui::Form(kFormName)
         if (!opening_)
             File1_PathChange();
     };
-    File1->onClick = [this] { ui::runTrapped(QStringLiteral("File1_Click"), [this] { File1_Click(); }); };
-    File1->onDblClick = [this] { ui::runTrapped(QStringLiteral("File1_DblClick"), [this] { File1_DblClick(); }); };
-    onClicked(OKButton, this, &RecSet::OKButton_Click, "OKButton_Click");
-    onClicked(Command2, this, &RecSet::Command2_Click, "Command2_Click");
+    UI_CONNECT_TRAPPED(File1, &FileList::onClick, this, File1_Click);
+    UI_CONNECT_TRAPPED(File1, &FileList::onDblClick, this, File1_DblClick);
+    UI_CONNECT_TRAPPED(OKButton, &QPushButton::clicked, this, OKButton_Click);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void RecSet::Form_Load()
@@ -482,8 +474,8 @@ Description::Description() : ui::Form(kFormName)
     ui::placeTwips(*Text1, 120, 120, 5760, 2160);
     OK = dialogframe::button(this, "OK", QStringLiteral("OK"), 2760, 2460, 1455, 375);
     Cancel = dialogframe::button(this, "Cancel", QStringLiteral("Cancel"), 4425, 2460, 1455, 375);
-    onClicked(OK, this, &Description::OK_Click, "OK_Click");
-    onClicked(Cancel, this, &Description::Cancel_Click, "Cancel_Click");
+    UI_CONNECT_TRAPPED(OK, &QPushButton::clicked, this, OK_Click);
+    UI_CONNECT_TRAPPED(Cancel, &QPushButton::clicked, this, Cancel_Click);
 }
 
 void Description::Form_Load()

@@ -2,7 +2,7 @@
 
 #include "main/ravaza_control.h"
 #include "main/setup_dialogs.h"
-#include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 
 #include <QAction>
 
@@ -21,9 +21,6 @@ void RavazaControl::RecallCom_Click()
 
 void connectSetupFileMenu(RavazaControl& main)
 {
-    QObject::connect(main.StoreCom, &QAction::triggered, &main,
-                     [&main] { ui::runTrapped(QStringLiteral("StoreCom_Click"), [&main] { main.StoreCom_Click(); }); });
-    QObject::connect(main.RecallCom, &QAction::triggered, &main, [&main] {
-        ui::runTrapped(QStringLiteral("RecallCom_Click"), [&main] { main.RecallCom_Click(); });
-    });
+    UI_CONNECT_TRAPPED(main.StoreCom, &QAction::triggered, &main, StoreCom_Click);
+    UI_CONNECT_TRAPPED(main.RecallCom, &QAction::triggered, &main, RecallCom_Click);
 }

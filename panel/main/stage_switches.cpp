@@ -2,12 +2,11 @@
 
 #include "main/control_windows.h"
 #include "main/ravaza_control.h"
-#include "main/trapped_click.h"
 #include "main/type_tables.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
-#include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 
 #include <QPushButton>
 
@@ -241,25 +240,21 @@ void connectStageSwitches(RavazaControl& main)
 {
     setSwitchToolTips(main);
     for (int16_t stage = 1; stage <= 4; ++stage) {
-        connectTrappedClick(main, main.FilterOutButton(stage), "FilterOutButton_Click",
-                     [stage](RavazaControl& w) { w.FilterOutButton_Click(stage); });
-        connectTrappedClick(main, main.FreezeButton(stage), "FreezeButton_Click",
-                     [stage](RavazaControl& w) { w.FreezeButton_Click(stage); });
-        connectTrappedClick(main, main.StageClear(stage), "StageClear_Click",
-                     [stage](RavazaControl& w) { w.StageClear_Click(stage); });
+        UI_CONNECT_TRAPPED(main.FilterOutButton(stage), &QPushButton::clicked, &main, FilterOutButton_Click, stage);
+        UI_CONNECT_TRAPPED(main.FreezeButton(stage), &QPushButton::clicked, &main, FreezeButton_Click, stage);
+        UI_CONNECT_TRAPPED(main.StageClear(stage), &QPushButton::clicked, &main, StageClear_Click, stage);
     }
     for (int16_t eq = 1; eq <= 2; ++eq)
-        connectTrappedClick(main, main.EqInOutButton(eq), "EqInOutButton_Click",
-                     [eq](RavazaControl& w) { w.EqInOutButton_Click(eq); });
-    connectTrappedClick(main, main.InputHPFButton, "InputHPFButton_Click", &RavazaControl::InputHPFButton_Click);
-    connectTrappedClick(main, main.OutputHPFButton, "OutputHPFButton_Click", &RavazaControl::OutputHPFButton_Click);
-    connectTrappedClick(main, main.LimiterButton, "LimiterButton_Click", &RavazaControl::LimiterButton_Click);
-    connectTrappedClick(main, main.AGCButton, "AGCButton_Click", &RavazaControl::AGCButton_Click);
-    connectTrappedClick(main, main.ProcessBypassButton, "ProcessBypassButton_Click", &RavazaControl::ProcessBypassButton_Click);
-    connectTrappedClick(main, main.AdaptFreezeButton, "AdaptFreezeButton_Click", &RavazaControl::AdaptFreezeButton_Click);
-    connectTrappedClick(main, main.FilterClearButton, "FilterClearButton_Click", &RavazaControl::FilterClearButton_Click);
-    connectTrappedClick(main, main.AGCSetupButton, "AGCSetupButton_Click", &RavazaControl::AGCSetupButton_Click);
-    connectTrappedClick(main, main.LimiterSetupButton, "LimiterSetupButton_Click", &RavazaControl::LimiterSetupButton_Click);
-    connectTrappedClick(main, main.Command22, "Command22_Click", &RavazaControl::Command22_Click);
-    connectTrappedClick(main, main.Command23, "Command23_Click", &RavazaControl::Command23_Click);
+        UI_CONNECT_TRAPPED(main.EqInOutButton(eq), &QPushButton::clicked, &main, EqInOutButton_Click, eq);
+    UI_CONNECT_TRAPPED(main.InputHPFButton, &QPushButton::clicked, &main, InputHPFButton_Click);
+    UI_CONNECT_TRAPPED(main.OutputHPFButton, &QPushButton::clicked, &main, OutputHPFButton_Click);
+    UI_CONNECT_TRAPPED(main.LimiterButton, &QPushButton::clicked, &main, LimiterButton_Click);
+    UI_CONNECT_TRAPPED(main.AGCButton, &QPushButton::clicked, &main, AGCButton_Click);
+    UI_CONNECT_TRAPPED(main.ProcessBypassButton, &QPushButton::clicked, &main, ProcessBypassButton_Click);
+    UI_CONNECT_TRAPPED(main.AdaptFreezeButton, &QPushButton::clicked, &main, AdaptFreezeButton_Click);
+    UI_CONNECT_TRAPPED(main.FilterClearButton, &QPushButton::clicked, &main, FilterClearButton_Click);
+    UI_CONNECT_TRAPPED(main.AGCSetupButton, &QPushButton::clicked, &main, AGCSetupButton_Click);
+    UI_CONNECT_TRAPPED(main.LimiterSetupButton, &QPushButton::clicked, &main, LimiterSetupButton_Click);
+    UI_CONNECT_TRAPPED(main.Command22, &QPushButton::clicked, &main, Command22_Click);
+    UI_CONNECT_TRAPPED(main.Command23, &QPushButton::clicked, &main, Command23_Click);
 }

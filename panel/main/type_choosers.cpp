@@ -3,8 +3,8 @@
 #include "main/type_tables.h"
 #include "ui/dialog_frame.h"
 #include "ui/controls.h"
-#include "ui/error_trap.h"
 #include "ui/geometry.h"
+#include "ui/trapped_connection.h"
 
 #include <QLabel>
 #include <QItemSelectionModel>
@@ -40,12 +40,8 @@ TypeChooser::TypeChooser(const char* name, const char* caption, const char* prom
     Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 1695, 3840, 1455, 375);
     Command1->setDefault(true);
 
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command1_Click"), [this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command2_Click"), [this] { Command2_Click(); }); });
-    connect(List, &QListWidget::itemDoubleClicked, this,
-            [this] { ui::runTrapped(List->objectName() + QStringLiteral("_DblClick"), [this] { List_DblClick(); }); });
+    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void TypeChooser::Form_Load()
@@ -89,6 +85,7 @@ FilterSelect::FilterSelect()
     : TypeChooser(kFormName, "Filter", "Choose Filter Type:", ChosenFilterType)
 {
     List->setObjectName(QStringLiteral("FilterList"));
+    UI_CONNECT_TRAPPED(List, &QListWidget::itemDoubleClicked, this, FilterList_DblClick);
 }
 
 QStringList FilterSelect::entries() const
@@ -100,6 +97,7 @@ EqSelect::EqSelect()
     : TypeChooser(kFormName, "Equalizer", "Choose Equalizer Type:", ChosenEqualizerType)
 {
     List->setObjectName(QStringLiteral("EqList"));
+    UI_CONNECT_TRAPPED(List, &QListWidget::itemDoubleClicked, this, EqList_DblClick);
 }
 
 QStringList EqSelect::entries() const

@@ -7,7 +7,7 @@
 #include "link/display_windows.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
-#include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 #include "ui/form.h"
 
 #include <QAction>
@@ -182,32 +182,16 @@ void RavazaControl::ZeroLevel_Click(int16_t index)
 
 void connectViewMenus(RavazaControl& main)
 {
-    RavazaControl* window = &main;
-    for (int16_t i = 1; i <= 3; ++i) {
-        QObject::connect(main.ViewDisplayCom(i), &QAction::triggered, window, [window, i] {
-            ui::runTrapped(QStringLiteral("ViewDisplayCom_Click"), [window, i] { window->ViewDisplayCom_Click(i); });
-        });
-    }
-    QObject::connect(main.Command1, &QPushButton::clicked, window, [window] {
-        ui::runTrapped(QStringLiteral("Command1_Click"), [window] { window->Command1_Click(); });
-    });
-    QObject::connect(main.Command2, &QPushButton::clicked, window, [window] {
-        ui::runTrapped(QStringLiteral("Command2_Click"), [window] { window->Command2_Click(); });
-    });
+    for (int16_t i = 1; i <= 3; ++i)
+        UI_CONNECT_TRAPPED(main.ViewDisplayCom(i), &QAction::triggered, &main, ViewDisplayCom_Click, i);
+    UI_CONNECT_TRAPPED(main.Command1, &QPushButton::clicked, &main, Command1_Click);
+    UI_CONNECT_TRAPPED(main.Command2, &QPushButton::clicked, &main, Command2_Click);
     main.Command1->setToolTip(QStringLiteral("View Graphical Spectrum Analyzer"));
     main.Command2->setToolTip(QStringLiteral("View Graphical Display of Coefficients"));
-    QObject::connect(main.PanelEnableCom, &QAction::triggered, window, [window] {
-        ui::runTrapped(QStringLiteral("PanelEnableCom_Click"), [window] { window->PanelEnableCom_Click(); });
-    });
+    UI_CONNECT_TRAPPED(main.PanelEnableCom, &QAction::triggered, &main, PanelEnableCom_Click);
     for (int16_t i = 0; i <= 3; ++i) {
-        main.LevelSlider(i)->onChange = [window, i] {
-            ui::runTrapped(QStringLiteral("LevelSlider_Change"), [window, i] { window->LevelSlider_Change(i); });
-        };
-        main.LevelSlider(i)->onScroll = [window, i] {
-            ui::runTrapped(QStringLiteral("LevelSlider_Scroll"), [window, i] { window->LevelSlider_Scroll(i); });
-        };
-        QObject::connect(main.ZeroLevel(i), &QPushButton::clicked, window, [window, i] {
-            ui::runTrapped(QStringLiteral("ZeroLevel_Click"), [window, i] { window->ZeroLevel_Click(i); });
-        });
+        UI_CONNECT_TRAPPED(main.LevelSlider(i), &ui::ScrollBar::onChange, &main, LevelSlider_Change, i);
+        UI_CONNECT_TRAPPED(main.LevelSlider(i), &ui::ScrollBar::onScroll, &main, LevelSlider_Scroll, i);
+        UI_CONNECT_TRAPPED(main.ZeroLevel(i), &QPushButton::clicked, &main, ZeroLevel_Click, i);
     }
 }
