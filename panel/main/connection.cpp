@@ -321,7 +321,7 @@ void RavazaControl::BaudSelect_Click(int16_t index)
 void connectConnectionControls(RavazaControl& main)
 {
     main.InfoLabel->setText(QStringLiteral("COM 1 is Closed"));
-    UI_CONNECT_TRAPPED(main.IconTimer, &QTimer::timeout, &main, IconTimer_Timer);
+    UI_CONNECT_TRAPPED_TIMER(main.IconTimer, &main, IconTimer_Timer);
     // The handlers set the check marks of these items themselves.
     UI_CONNECT_TRAPPED(main.ConnectCom, &QAction::triggered, &main, ConnectCom_Click);
     UI_CONNECT_TRAPPED(main.DisconnectCom, &QAction::triggered, &main, DisconnectCom_Click);

@@ -12,6 +12,7 @@
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
+#include "ui/trapped_connection.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -150,7 +151,7 @@ void RavazaControl::BargraphTimer_Timer()
 
 void connectPollStep(RavazaControl& main)
 {
-    QObject::connect(main.BargraphTimer, &QTimer::timeout, &main, [&main] { main.BargraphTimer_Timer(); });
+    UI_CONNECT_TRAPPED_TIMER(main.BargraphTimer, &main, BargraphTimer_Timer);
     BargraphTimerIntervalHook = [] {
         const RavazaControl* window = ui::Windows::findAs<RavazaControl>();
         return window != nullptr ? static_cast<int32_t>(window->BargraphTimer->interval()) : kDefaultPollInterval;

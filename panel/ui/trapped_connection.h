@@ -6,6 +6,7 @@
 //   UI_CONNECT_TRAPPED(ZeroLevel(i), &QPushButton::clicked, this, ZeroLevel_Click, i);
 //   UI_CONNECT_TRAPPED(LevelSlider(i), &ui::ScrollBar::onChange, this, LevelSlider_Change, i);
 //   UI_CONNECT_TRAPPED(&AuxOption, &ui::OptionGroup::onClick, this, AuxOption_Click);
+//   UI_CONNECT_TRAPPED_TIMER(IconTimer, this, IconTimer_Timer);
 //
 // The handler is a member function of the receiver, named as written. The
 // arguments after it are bound when connecting (the index of a control array
@@ -17,6 +18,11 @@
 // A menu item's check mark belongs to its handler: a checkable item has
 // already toggled its own mark when it signals, so the toggle is undone before
 // the handler runs, and the handler sets the marks it means.
+//
+// A timer's tick handler is connected with UI_CONNECT_TRAPPED_TIMER: while
+// the box of a failed tick is up the timer stands still (the next ticks, run
+// from the box's own event loop, must not stack boxes of their own under it);
+// No starts it again, Yes leaves it stopped.
 #ifndef PANEL_UI_TRAPPED_CONNECTION_H
 #define PANEL_UI_TRAPPED_CONNECTION_H
 
@@ -25,6 +31,7 @@
 #include <QAction>
 #include <QLatin1String>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <type_traits>
@@ -35,6 +42,7 @@ template <class Sender, class Event, class Receiver, class Handler, class... Bou
 void connectTrapped(Sender* sender, Event event, Receiver* receiver, const char* procedure, Handler handler,
                     Bound... bound)
 {
+    static_assert(!std::is_base_of_v<QTimer, Sender>, "a timer's ticks connect through UI_CONNECT_TRAPPED_TIMER");
     if constexpr (std::is_member_object_pointer_v<Event>) {
         // A callback member of a control wrapper.
         (sender->*event) = [receiver, procedure, handler, bound...](auto... passed) {
@@ -54,6 +62,14 @@ void connectTrapped(Sender* sender, Event event, Receiver* receiver, const char*
     }
 }
 
+template <class Receiver, class Handler>
+void connectTrappedTimer(QTimer* timer, Receiver* receiver, const char* procedure, Handler handler)
+{
+    QObject::connect(timer, &QTimer::timeout, receiver, [timer, receiver, procedure, handler] {
+        runTrappedTimer(*timer, QLatin1String(procedure), [&] { std::invoke(handler, receiver); });
+    });
+}
+
 } // namespace ui
 
 // The handler's member pointer, taken in the receiver's own class.
@@ -62,5 +78,8 @@ void connectTrapped(Sender* sender, Event event, Receiver* receiver, const char*
 #define UI_CONNECT_TRAPPED(sender, event, receiver, handler, ...)                                          \
     ::ui::connectTrapped((sender), (event), (receiver), #handler,                                          \
                          UI_TRAPPED_HANDLER_(receiver, handler) __VA_OPT__(, ) __VA_ARGS__)
+
+#define UI_CONNECT_TRAPPED_TIMER(timer, receiver, handler)                                                 \
+    ::ui::connectTrappedTimer((timer), (receiver), #handler, UI_TRAPPED_HANDLER_(receiver, handler))
 
 #endif

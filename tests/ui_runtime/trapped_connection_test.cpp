@@ -1,6 +1,7 @@
 // Connections of controls to their handlers: every event reaches its handler
 // with the bound index and the event's own index, and a failing handler shows
-// the standard box titled with the handler's name.
+// the standard box titled with the handler's name. A timer stands still while
+// the box of its failed tick is up.
 #include "ui/controls.h"
 #include "ui/trapped_connection.h"
 #include "ui/ui_script.h"
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -135,6 +138,63 @@ TEST(TrappedConnection, AMenuItemsCheckMarkIsItsHandlers)
     EXPECT_TRUE(window.ViewCom->isChecked());
     EXPECT_EQ(window.calls,
               (std::vector<std::string>{"ViewCom_Click seeing unchecked", "ViewCom_Click seeing checked"}));
+}
+
+// A window whose timer's tick fails.
+class TickingWindow : public QWidget {
+public:
+    TickingWindow()
+    {
+        Timer1 = new QTimer(this);
+        // Long enough that only the test makes it tick.
+        Timer1->setInterval(60000);
+        UI_CONNECT_TRAPPED_TIMER(Timer1, this, Timer1_Timer);
+    }
+
+    void Timer1_Timer()
+    {
+        ++ticks;
+        if (stopsItself)
+            Timer1->stop();
+        throw std::runtime_error("tick failed");
+    }
+
+    QTimer* Timer1 = nullptr;
+    int ticks = 0;
+    bool stopsItself = false;
+};
+
+void tick(QTimer& timer)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(&timer, "timeout"));
+}
+
+TEST(TrappedConnection, ATimerStandsStillWhileTheBoxOfItsFailedTickIsUp)
+{
+    struct Case {
+        const char* what;
+        bool stopsItself;
+        MessageAnswer answer;
+        bool runningAfter;
+    };
+    for (const Case& c : {Case{"No starts it again", false, MessageAnswer::No, true},
+                          Case{"Yes leaves it stopped", false, MessageAnswer::Yes, false},
+                          Case{"a timer its handler stopped stays stopped", true, MessageAnswer::No, false}}) {
+        ui::UiScript script;
+        script.answer(c.answer);
+        TickingWindow window;
+        window.stopsItself = c.stopsItself;
+        std::vector<bool> runningDuringBox;
+        script.onBox = [&](const ui::MessageBoxRequest&) { runningDuringBox.push_back(window.Timer1->isActive()); };
+        window.Timer1->start();
+        tick(*window.Timer1);
+        EXPECT_EQ(window.ticks, 1) << c.what;
+        ASSERT_EQ(script.messageBoxes().size(), 1u) << c.what;
+        EXPECT_EQ(script.messageBoxes()[0].title, "Timer1_Timer_Err") << c.what;
+        EXPECT_EQ(runningDuringBox, std::vector<bool>{false}) << c.what;
+        EXPECT_EQ(window.Timer1->isActive(), c.runningAfter) << c.what;
+        EXPECT_EQ(script.endRequests(), c.answer == MessageAnswer::Yes ? 1 : 0) << c.what;
+    }
 }
 
 } // namespace
