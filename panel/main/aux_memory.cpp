@@ -7,7 +7,7 @@
 #include "settings/settings.h"
 #include "ui/busy.h"
 #include "ui/dialog_frame.h"
-#include "ui/geometry.h"
+#include "ui/make_control.h"
 #include "ui/message_box.h"
 #include "ui/trapped_connection.h"
 
@@ -45,7 +45,7 @@ public:
 QLabel* wrappedLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                      int height)
 {
-    QLabel* label = dialogframe::label(parent, name, text, left, top, width, height);
+    QLabel* label = ui::make<QLabel>(parent, name, text, left, top, width, height);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -53,7 +53,7 @@ QLabel* wrappedLabel(QWidget* parent, const char* name, const QString& text, int
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
 {
-    return dialogframe::button(parent, name, caption, left, top, 1335, 375);
+    return ui::make<QPushButton>(parent, name, caption, left, top, 1335, 375);
 }
 
 } // namespace
@@ -71,10 +71,9 @@ AuxCtl::AuxCtl() : ui::Form(kFormName)
                                          "Click on OK to program switch."),
                           120, 120, 5295, 495);
     for (int i = 0; i < kAuxFunctionCount; ++i) {
-        auto* option = new QRadioButton(QLatin1String(kAuxCaptions[static_cast<std::size_t>(i)]), this);
-        option->setObjectName(QStringLiteral("AuxOption(%1)").arg(i));
-        ui::placeTwips(*option, 360, 720 + 300 * i, 4815, 255);
-        AuxOption.add(i, option);
+        AuxOption.add(i, ui::make<QRadioButton>(this, QStringLiteral("AuxOption(%1)").arg(i),
+                                                QLatin1String(kAuxCaptions[static_cast<std::size_t>(i)]), 360,
+                                                720 + 300 * i, 4815, 255));
     }
     Label2 = wrappedLabel(this, "Label2",
                           QStringLiteral("Note:  AUX switch, if enabled, will override screen control setting."),
