@@ -7,9 +7,9 @@
 #include "settings/settings.h"
 #include "ui/busy.h"
 #include "ui/dialog_frame.h"
-#include "ui/error_trap.h"
-#include "ui/geometry.h"
+#include "ui/make_control.h"
 #include "ui/message_box.h"
+#include "ui/trapped_connection.h"
 
 #include <QAction>
 #include <QLabel>
@@ -45,7 +45,7 @@ public:
 QLabel* wrappedLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                      int height)
 {
-    QLabel* label = dialogframe::label(parent, name, text, left, top, width, height);
+    QLabel* label = ui::make<QLabel>(parent, name, text, left, top, width, height);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -53,7 +53,7 @@ QLabel* wrappedLabel(QWidget* parent, const char* name, const QString& text, int
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top)
 {
-    return dialogframe::button(parent, name, caption, left, top, 1335, 375);
+    return ui::make<QPushButton>(parent, name, caption, left, top, 1335, 375);
 }
 
 } // namespace
@@ -71,10 +71,9 @@ AuxCtl::AuxCtl() : ui::Form(kFormName)
                                          "Click on OK to program switch."),
                           120, 120, 5295, 495);
     for (int i = 0; i < kAuxFunctionCount; ++i) {
-        auto* option = new QRadioButton(QLatin1String(kAuxCaptions[static_cast<std::size_t>(i)]), this);
-        option->setObjectName(QStringLiteral("AuxOption(%1)").arg(i));
-        ui::placeTwips(*option, 360, 720 + 300 * i, 4815, 255);
-        AuxOption.add(i, option);
+        AuxOption.add(i, ui::make<QRadioButton>(this, QStringLiteral("AuxOption(%1)").arg(i),
+                                                QLatin1String(kAuxCaptions[static_cast<std::size_t>(i)]), 360,
+                                                720 + 300 * i, 4815, 255));
     }
     Label2 = wrappedLabel(this, "Label2",
                           QStringLiteral("Note:  AUX switch, if enabled, will override screen control setting."),
@@ -82,13 +81,9 @@ AuxCtl::AuxCtl() : ui::Form(kFormName)
     Command1 = button(this, "Command1", QStringLiteral("&OK"), 1200, 3420);
     Command2 = button(this, "Command2", QStringLiteral("&Cancel"), 2880, 3420);
 
-    AuxOption.onClick = [this](int index) {
-        ui::runTrapped(QStringLiteral("AuxOption_Click"), [this, index] { AuxOption_Click(index); });
-    };
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command1_Click"), [this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command2_Click"), [this] { Command2_Click(); }); });
+    UI_CONNECT_TRAPPED(&AuxOption, &ui::OptionGroup::onClick, this, AuxOption_Click);
+    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void AuxCtl::Form_Load()
@@ -139,7 +134,7 @@ void AuxCtl::Command2_Click()
     ui::Windows::unload(kFormName);
 }
 
-void MemorySelect_Click(int16_t index)
+void RavazaControl::MemorySelect_Click(int16_t index)
 {
     StandAlone.StandAloneMemoryIndex = index;
     // Every use starts from a fresh window.
@@ -149,9 +144,6 @@ void MemorySelect_Click(int16_t index)
 
 void connectStandAloneMenu(RavazaControl& main)
 {
-    for (int16_t i = 0; i <= 9; ++i) {
-        QObject::connect(main.MemorySelect(i), &QAction::triggered, &main, [i] {
-            ui::runTrapped(QStringLiteral("MemorySelect_Click"), [i] { MemorySelect_Click(i); });
-        });
-    }
+    for (int16_t i = 0; i <= 9; ++i)
+        UI_CONNECT_TRAPPED(main.MemorySelect(i), &QAction::triggered, &main, MemorySelect_Click, i);
 }

@@ -47,11 +47,9 @@ public:
     QLabel* Label2 = nullptr;
 };
 
-// Connects MemorySelect(0..9).
+// Connects MemorySelect(0..9) to its handler (a member of RavazaControl,
+// defined in aux_memory.cpp: memory m (0..9), a fresh AuxCtl shown modal).
 void connectStandAloneMenu(RavazaControl& main);
-
-// Memory m (0..9): a fresh AuxCtl, shown modal.
-void MemorySelect_Click(int16_t index);
 
 // "Memory" and the number m + 1 with its leading blank: "Memory 3".
 QString memoryName(int16_t memoryIndex);

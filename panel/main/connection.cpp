@@ -15,6 +15,7 @@
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
+#include "ui/trapped_connection.h"
 #include "ui/message_box.h"
 
 #include <QAction>
@@ -116,18 +117,6 @@ void storeChoice(int16_t& setting, Items& items, int16_t index)
     for (int i = Items::low; i <= Items::high; ++i)
         items(i)->setChecked(false);
     items(index)->setChecked(true);
-}
-
-// A checkable menu item has already toggled its own check mark when its
-// handler runs; the handler decides the marks, so the toggle is undone first.
-template <class Handler>
-void connectMenuItem(RavazaControl& main, QAction* item, const QString& procedure, Handler handler)
-{
-    QObject::connect(item, &QAction::triggered, &main, [&main, item, procedure, handler](bool checked) {
-        if (item->isCheckable())
-            item->setChecked(!checked);
-        ui::runTrapped(procedure, [&] { handler(main); });
-    });
 }
 
 // The status pictures: a nine-pin connector with its cable; in the five
@@ -282,68 +271,64 @@ void InitComPort(RavazaControl& main)
     finishAttempt(true);
 }
 
-void IconTimer_Timer(RavazaControl& main)
+void RavazaControl::IconTimer_Timer()
 {
     const QString code = LinkIndicators.IconTimerTag;
-    const QString frame = infoPictureTag(main);
+    const QString frame = infoPictureTag(*this);
     const QString port = QString::number(Settings.LocalPortIndex);
     if (code == kStatusLinkUp) {
         static const std::array<const char*, 4> following = {"2", "3", "4", "5"};
         for (int shown = 1; shown <= 4; ++shown) {
             if (frame == QString::number(shown)) {
                 const QString next = QLatin1String(following[static_cast<size_t>(shown - 1)]);
-                setPictureFrame(main, QStringLiteral("COMconnect") + next, next);
+                setPictureFrame(*this, QStringLiteral("COMconnect") + next, next);
                 return;
             }
         }
-        setPictureFrame(main, QStringLiteral("COMconnect1"), QStringLiteral("1"));
-        setStatusText(main, QStringLiteral("COM ") + port + QStringLiteral(" is Open"));
+        setPictureFrame(*this, QStringLiteral("COMconnect1"), QStringLiteral("1"));
+        setStatusText(*this, QStringLiteral("COM ") + port + QStringLiteral(" is Open"));
     } else if (code == kStatusPortClosed) {
         if (frame == QLatin1String("6"))
             return;
-        setPictureFrame(main, QStringLiteral("NoCOM"), QStringLiteral("6"));
-        setStatusText(main, QStringLiteral("COM ") + port + QStringLiteral(" is Closed"));
+        setPictureFrame(*this, QStringLiteral("NoCOM"), QStringLiteral("6"));
+        setStatusText(*this, QStringLiteral("COM ") + port + QStringLiteral(" is Closed"));
     }
 }
 
-void ConnectCom_Click(RavazaControl& main)
+void RavazaControl::ConnectCom_Click()
 {
-    InitComPort(main);
+    InitComPort(*this);
 }
 
-void DisconnectCom_Click(RavazaControl& main)
+void RavazaControl::DisconnectCom_Click()
 {
-    (void)main;
     DisconnectVELQ();
 }
 
-void ComSelect_Click(RavazaControl& main, int16_t index)
+void RavazaControl::ComSelect_Click(int16_t index)
 {
     index = std::clamp<int16_t>(index, 1, 9);
     if (mayDisconnectFor(QStringLiteral("COM Port Change"), QStringLiteral("COM Port")))
-        storeChoice(Settings.LocalPortIndex, main.ComSelect, index);
+        storeChoice(Settings.LocalPortIndex, ComSelect, index);
 }
 
-void BaudSelect_Click(RavazaControl& main, int16_t index)
+void RavazaControl::BaudSelect_Click(int16_t index)
 {
     if (mayDisconnectFor(QStringLiteral("Baud Rate Change"), QStringLiteral("Baud Rate")))
-        storeChoice(Settings.LocalBaudIndex, main.BaudSelect, index);
+        storeChoice(Settings.LocalBaudIndex, BaudSelect, index);
 }
 
 void connectConnectionControls(RavazaControl& main)
 {
     main.InfoLabel->setText(QStringLiteral("COM 1 is Closed"));
-    QObject::connect(main.IconTimer, &QTimer::timeout, &main, [&main] {
-        ui::runTrapped(QStringLiteral("IconTimer_Timer"), [&] { IconTimer_Timer(main); });
-    });
-    connectMenuItem(main, main.ConnectCom, QStringLiteral("ConnectCom_Click"), ConnectCom_Click);
-    connectMenuItem(main, main.DisconnectCom, QStringLiteral("DisconnectCom_Click"), DisconnectCom_Click);
+    UI_CONNECT_TRAPPED_TIMER(main.IconTimer, &main, IconTimer_Timer);
+    // The handlers set the check marks of these items themselves.
+    UI_CONNECT_TRAPPED(main.ConnectCom, &QAction::triggered, &main, ConnectCom_Click);
+    UI_CONNECT_TRAPPED(main.DisconnectCom, &QAction::triggered, &main, DisconnectCom_Click);
     for (int16_t i = 1; i <= 9; ++i)
-        connectMenuItem(main, main.ComSelect(i), QStringLiteral("ComSelect_Click"),
-                        [i](RavazaControl& w) { ComSelect_Click(w, i); });
+        UI_CONNECT_TRAPPED(main.ComSelect(i), &QAction::triggered, &main, ComSelect_Click, i);
     for (int16_t i = 0; i <= 3; ++i)
-        connectMenuItem(main, main.BaudSelect(i), QStringLiteral("BaudSelect_Click"),
-                        [i](RavazaControl& w) { BaudSelect_Click(w, i); });
+        UI_CONNECT_TRAPPED(main.BaudSelect(i), &QAction::triggered, &main, BaudSelect_Click, i);
 }
 
 std::function<void()>& connectStandInForTests()

@@ -23,19 +23,6 @@ class RavazaControl;
 // meanwhile) and has the standard error trap, "InitComPort_Err".
 void InitComPort(RavazaControl& main);
 
-// The 250 ms step of the status picture: in code "1" the five connection
-// frames in turn, the label written with the first; in code "2" the still
-// no-port picture.
-void IconTimer_Timer(RavazaControl& main);
-
-void ConnectCom_Click(RavazaControl& main);
-void DisconnectCom_Click(RavazaControl& main);
-// Port item 1..9 (an index outside is taken as the nearer end) and speed item
-// 0..3. While the link is up each asks first; Cancel changes nothing, OK
-// closes the link. Either then stores the choice and moves the check mark.
-void ComSelect_Click(RavazaControl& main, int16_t index);
-void BaudSelect_Click(RavazaControl& main, int16_t index);
-
 // The pictures of the status image list (ThrobbingBits) by key:
 // "COMconnect1".."COMconnect5" and "NoCOM"; a null image for any other key.
 QImage ThrobbingBits(const QString& key);
@@ -44,8 +31,8 @@ QImage ThrobbingBits(const QString& key);
 // first step), kept as the picture's tag.
 QString infoPictureTag(const RavazaControl& main);
 
-// Connects the Settings menu's connection items and the status timer to the
-// procedures above, and gives the status label its design text. The main
+// Connects the Settings menu's connection items and the status timer to their
+// handlers (members of RavazaControl, defined in connection.cpp), and gives the status label its design text. The main
 // window calls it once, when its controls exist.
 void connectConnectionControls(RavazaControl& main);
 

@@ -4,7 +4,6 @@
 #include "link/device_shadow.h"
 #include "main/control_windows.h"
 #include "main/ravaza_control.h"
-#include "main/trapped_click.h"
 #include "main/type_choosers.h"
 #include "main/channel_labels.h"
 #include "link/display_windows.h"
@@ -16,6 +15,7 @@
 #include "link/update_driver.h"
 #include "settings/type_table.h"
 #include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 #include "ui/form.h"
 
 #include <QAction>
@@ -125,15 +125,15 @@ int16_t runChooser(const QString& caption, int16_t current, int16_t& result)
 
 } // namespace
 
-void BWButton_Click(RavazaControl& main, int16_t index)
+void RavazaControl::BWButton_Click(int16_t index)
 {
     if (!DspSetup.DspButtonsArmed)
         return;
     Settings.BandwidthIndex = index;
-    ApplyDspConfiguration(main);
+    ApplyDspConfiguration(*this);
 }
 
-void ConfigButton_Click(RavazaControl& main, int16_t index)
+void RavazaControl::ConfigButton_Click(int16_t index)
 {
     if (!DspSetup.DspButtonsArmed)
         return;
@@ -145,12 +145,12 @@ void ConfigButton_Click(RavazaControl& main, int16_t index)
         // stage count stay, and the unit hears of it at once.
         S.ChannelConfiguration = StereoIndependent;
         LabelChannelControls();
-        main.ConfigRavazaControl();
+        ConfigRavazaControl();
         runUpdateProcessor(0);
         return;
     }
     S.ChannelConfiguration = index;
-    ApplyDspConfiguration(main);
+    ApplyDspConfiguration(*this);
 }
 
 void ApplyDspConfiguration(RavazaControl& main)
@@ -170,9 +170,8 @@ void ApplyDspConfiguration(RavazaControl& main)
     ApplyDSPSetup(checkFit);
 }
 
-void StageButton_Click(RavazaControl& main, int16_t index)
+void RavazaControl::StageButton_Click(int16_t index)
 {
-    (void)main;
     if (!DspSetup.DspButtonsArmed)
         return;
     Settings.DspStageCount = static_cast<int16_t>(index + 1);
@@ -181,53 +180,52 @@ void StageButton_Click(RavazaControl& main, int16_t index)
     Panel.SettingsSendCountdown = 5;
 }
 
-void DSPChangeCom_Click(RavazaControl& main)
+void RavazaControl::DSPChangeCom_Click()
 {
-    (void)main;
     // Modal whatever the display state.
     if (ui::Form* dialog = ui::Windows::load(kDspSettingsDialog))
         dialog->showModal();
 }
 
-void StageSelectButton_Click(RavazaControl& main, int16_t index)
+void RavazaControl::StageSelectButton_Click(int16_t index)
 {
     SettingsModel& S = Settings;
     const int16_t chosen =
-        runChooser<FilterSelect>(main.StageFrame(index)->title(), S.StageFilterType(index), ChosenFilterType);
+        runChooser<FilterSelect>(StageFrame(index)->title(), S.StageFilterType(index), ChosenFilterType);
     if (chosen == -1)
         return;
     // Also the type the stage has already: choosing it starts the stage over.
     S.StageFilterType(index) = chosen;
-    selectEntry(*main.FilterCombo(index), chosen, [&] { FilterCombo_Click(main, index); });
-    takeNewFilterType(main, index);
+    selectEntry(*FilterCombo(index), chosen, [&] { FilterCombo_Click(index); });
+    takeNewFilterType(*this, index);
 }
 
-void FilterCombo_Click(RavazaControl& main, int16_t index)
+void RavazaControl::FilterCombo_Click(int16_t index)
 {
-    QComboBox& combo = *main.FilterCombo(index);
+    QComboBox& combo = *FilterCombo(index);
     // The rebuild selects the entry of a disabled combo.
     if (!combo.isEnabled() || combo.currentIndex() < 0)
         return;
     Settings.StageFilterType(index) = static_cast<int16_t>(combo.currentIndex());
-    takeNewFilterType(main, index);
+    takeNewFilterType(*this, index);
 }
 
-void EqualizerSelectButton_Click(RavazaControl& main, int16_t index)
+void RavazaControl::EqualizerSelectButton_Click(int16_t index)
 {
     SettingsModel& S = Settings;
     const int16_t chosen =
-        runChooser<EqSelect>(main.EqFrame(index)->title(), S.EqualizerType(index), ChosenEqualizerType);
+        runChooser<EqSelect>(EqFrame(index)->title(), S.EqualizerType(index), ChosenEqualizerType);
     if (chosen == -1)
         return;
     S.EqualizerType(index) = chosen;
-    selectEntry(*main.EQCombo(index), chosen, [&] { EQCombo_Click(main, index); });
+    selectEntry(*EQCombo(index), chosen, [&] { EQCombo_Click(index); });
     Synthesis.EqualizerChanged(index) = -1;
     Panel.SettingsSendCountdown = 5;
 }
 
-void EQCombo_Click(RavazaControl& main, int16_t index)
+void RavazaControl::EQCombo_Click(int16_t index)
 {
-    QComboBox& combo = *main.EQCombo(index);
+    QComboBox& combo = *EQCombo(index);
     if (!combo.isEnabled() || combo.currentIndex() < 0)
         return;
     SettingsModel& S = Settings;
@@ -266,16 +264,14 @@ QString equalizerCaptionSuffix(int16_t equalizer, int16_t channelConfiguration)
     return QStringLiteral(" (Mono Equalizer)");
 }
 
-void StageControlButton_Click(RavazaControl& main, int16_t index)
+void RavazaControl::StageControlButton_Click(int16_t index)
 {
-    (void)main;
     Panel.CurrentStage = index;
     ShowFilterControl(Settings.StageFilterType(index), filterCaptionSuffix(index, Settings.ChannelConfiguration));
 }
 
-void EqualizerControlButton_Click(RavazaControl& main, int16_t index)
+void RavazaControl::EqualizerControlButton_Click(int16_t index)
 {
-    (void)main;
     Panel.CurrentEqualizer = index;
     ShowEqualizerControl(Settings.EqualizerType(index), equalizerCaptionSuffix(index, Settings.ChannelConfiguration));
 }
@@ -297,39 +293,24 @@ void ShowEqualizerControl(int16_t equalizerType, const QString& captionSuffix)
 
 void connectDspControls(RavazaControl& main)
 {
-    main.BWButton.onClick = [&main](int index) {
-        ui::runTrapped(QStringLiteral("BWButton_Click"),
-                       [&] { BWButton_Click(main, static_cast<int16_t>(index)); });
-    };
-    main.ConfigButton.onClick = [&main](int index) {
-        ui::runTrapped(QStringLiteral("ConfigButton_Click"),
-                       [&] { ConfigButton_Click(main, static_cast<int16_t>(index)); });
-    };
-    main.StageButton.onClick = [&main](int index) {
-        ui::runTrapped(QStringLiteral("StageButton_Click"),
-                       [&] { StageButton_Click(main, static_cast<int16_t>(index)); });
-    };
-    QObject::connect(main.DSPChangeCom, &QAction::triggered, &main,
-                     [&main] { ui::runTrapped(QStringLiteral("DSPChangeCom_Click"), [&] { DSPChangeCom_Click(main); }); });
+    UI_CONNECT_TRAPPED(&main.BWButton, &ui::OptionGroup::onClick, &main, BWButton_Click);
+    UI_CONNECT_TRAPPED(&main.ConfigButton, &ui::OptionGroup::onClick, &main, ConfigButton_Click);
+    UI_CONNECT_TRAPPED(&main.StageButton, &ui::OptionGroup::onClick, &main, StageButton_Click);
+    UI_CONNECT_TRAPPED(main.DSPChangeCom, &QAction::triggered, &main, DSPChangeCom_Click);
 
     for (int16_t stage = 1; stage <= 4; ++stage) {
-        connectTrappedClick(main, main.StageSelectButton(stage), "StageSelectButton_Click",
-                     [stage](RavazaControl& w) { StageSelectButton_Click(w, stage); });
-        connectTrappedClick(main, main.StageControlButton(stage), "StageControlButton_Click",
-                     [stage](RavazaControl& w) { StageControlButton_Click(w, stage); });
+        UI_CONNECT_TRAPPED(main.StageSelectButton(stage), &QPushButton::clicked, &main, StageSelectButton_Click, stage);
+        UI_CONNECT_TRAPPED(main.StageControlButton(stage), &QPushButton::clicked, &main, StageControlButton_Click,
+                           stage);
         // The operator's choice, also of the entry already shown; code that
         // selects an entry runs the handler itself.
-        QObject::connect(main.FilterCombo(stage), &QComboBox::activated, &main, [&main, stage] {
-            ui::runTrapped(QStringLiteral("FilterCombo_Click"), [&] { FilterCombo_Click(main, stage); });
-        });
+        UI_CONNECT_TRAPPED(main.FilterCombo(stage), &QComboBox::activated, &main, FilterCombo_Click, stage);
     }
     for (int16_t eq = 1; eq <= 2; ++eq) {
-        connectTrappedClick(main, main.EqualizerSelectButton(eq), "EqualizerSelectButton_Click",
-                     [eq](RavazaControl& w) { EqualizerSelectButton_Click(w, eq); });
-        connectTrappedClick(main, main.EqualizerControlButton(eq), "EqualizerControlButton_Click",
-                     [eq](RavazaControl& w) { EqualizerControlButton_Click(w, eq); });
-        QObject::connect(main.EQCombo(eq), &QComboBox::activated, &main, [&main, eq] {
-            ui::runTrapped(QStringLiteral("EQCombo_Click"), [&] { EQCombo_Click(main, eq); });
-        });
+        UI_CONNECT_TRAPPED(main.EqualizerSelectButton(eq), &QPushButton::clicked, &main, EqualizerSelectButton_Click,
+                           eq);
+        UI_CONNECT_TRAPPED(main.EqualizerControlButton(eq), &QPushButton::clicked, &main,
+                           EqualizerControlButton_Click, eq);
+        UI_CONNECT_TRAPPED(main.EQCombo(eq), &QComboBox::activated, &main, EQCombo_Click, eq);
     }
 }

@@ -24,23 +24,9 @@
 
 class RavazaControl;
 
-void BWButton_Click(RavazaControl& main, int16_t index);
-void ConfigButton_Click(RavazaControl& main, int16_t index);
-void StageButton_Click(RavazaControl& main, int16_t index);
 // The stage count cut to what the configuration and bandwidth allow, the
 // stage buttons set to it, then the DSP setup without the fit.
 void ApplyDspConfiguration(RavazaControl& main);
-// Settings > DSP Settings: the DSP Settings dialog (DSPSetup), modal.
-void DSPChangeCom_Click(RavazaControl& main);
-
-// index: stage 1..4.
-void StageSelectButton_Click(RavazaControl& main, int16_t index);
-void FilterCombo_Click(RavazaControl& main, int16_t index);
-void StageControlButton_Click(RavazaControl& main, int16_t index);
-// index: equalizer 1..2.
-void EqualizerSelectButton_Click(RavazaControl& main, int16_t index);
-void EQCombo_Click(RavazaControl& main, int16_t index);
-void EqualizerControlButton_Click(RavazaControl& main, int16_t index);
 
 // Caption suffixes of the control windows: " (Filter  2)", " (Right Filter  1)",
 // " (Left/Right Equalizer)" ...
@@ -56,8 +42,10 @@ QString equalizerCaptionSuffix(int16_t equalizer, int16_t channelConfiguration);
 void ShowFilterControl(int16_t filterType, const QString& captionSuffix);
 void ShowEqualizerControl(int16_t equalizerType, const QString& captionSuffix);
 
-// Connects the controls above to their handlers; the main window calls it
-// once, when its controls exist.
+// Connects the DSP setup buttons, the Settings menu's DSP Settings, the
+// stages' and equalizers' Select and Control buttons and their type combos to
+// their handlers (members of RavazaControl, defined in dsp_controls.cpp); the
+// main window calls it once, when its controls exist.
 void connectDspControls(RavazaControl& main);
 
 #endif

@@ -12,11 +12,11 @@
 #include "main/setup_dialogs.h"
 #include "settings/setup_file.h"
 #include "ui/busy.h"
-#include "ui/error_trap.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
 #include "ui/help.h"
 #include "ui/message_box.h"
+#include "ui/trapped_connection.h"
 
 #include <QAction>
 
@@ -114,14 +114,6 @@ void howToPrintScreens()
         ui::MessageButtons::Ok, ui::MessageIcon::Information);
 }
 
-template <class Handler>
-void onTriggered(QAction* item, RavazaControl& main, const char* procedure, Handler handler)
-{
-    QObject::connect(item, &QAction::triggered, &main, [procedure, handler] {
-        ui::runTrapped(QString::fromLatin1(procedure), handler);
-    });
-}
-
 } // namespace
 
 QString helpFilePath()
@@ -129,7 +121,7 @@ QString helpFilePath()
     return program::folder() + QStringLiteral("/kyvo.html");
 }
 
-void NewCom_Click()
+void RavazaControl::NewCom_Click()
 {
     const ui::MessageAnswer answer = ui::messageBox(
         QStringLiteral("Create New Setup"),
@@ -148,51 +140,51 @@ void NewCom_Click()
     ApplyDSPSetup(fit);
 }
 
-void DescriptCom_Click()
+void RavazaControl::DescriptCom_Click()
 {
     ShowDescriptionDialog();
 }
 
-void PrinterPrintCom_Click()
+void RavazaControl::PrinterPrintCom_Click()
 {
     ui::Windows::unload(kPrinterDialogWindow);
     if (ui::Form* dialog = ui::Windows::load(kPrinterDialogWindow))
         dialog->showModal();
 }
 
-void FilePrintCom_Click(RavazaControl& main)
+void RavazaControl::FilePrintCom_Click()
 {
-    reportToFile(main, false);
+    reportToFile(*this, false);
 }
 
-void AppendFilePrintCom_Click(RavazaControl& main)
+void RavazaControl::AppendFilePrintCom_Click()
 {
-    reportToFile(main, true);
+    reportToFile(*this, true);
 }
 
-void PrintScreenCom_Click()
-{
-    howToPrintScreens();
-}
-
-void HelpPrintScreenCom_Click()
+void RavazaControl::PrintScreenCom_Click()
 {
     howToPrintScreens();
 }
 
-void HelpContentsCom_Click()
+void RavazaControl::HelpPrintScreenCom_Click()
+{
+    howToPrintScreens();
+}
+
+void RavazaControl::HelpContentsCom_Click()
 {
     ui::showHelp(kContentsTopic);
 }
 
-void FastStartCom_Click()
+void RavazaControl::FastStartCom_Click()
 {
     ui::showHelp(kFastStartTopic);
 }
 
-void AboutCom_Click(RavazaControl& main)
+void RavazaControl::AboutCom_Click()
 {
-    const QString caption = main.windowTitle();
+    const QString caption = windowTitle();
     const QString version = QStringLiteral("%1.%2.%3")
                                 .arg(program::versionMajor())
                                 .arg(program::versionMinor())
@@ -206,19 +198,20 @@ void AboutCom_Click(RavazaControl& main)
 
 void connectFileMenus(RavazaControl& main)
 {
+    UI_CONNECT_TRAPPED(main.NewCom, &QAction::triggered, &main, NewCom_Click);
+    UI_CONNECT_TRAPPED(main.DescriptCom, &QAction::triggered, &main, DescriptCom_Click);
+    UI_CONNECT_TRAPPED(main.PrinterPrintCom, &QAction::triggered, &main, PrinterPrintCom_Click);
+    // The report-to-file commands end in silence on any error of their own:
+    // they have no trap.
     RavazaControl* window = &main;
-    onTriggered(main.NewCom, main, "NewCom_Click", [] { NewCom_Click(); });
-    onTriggered(main.DescriptCom, main, "DescriptCom_Click", [] { DescriptCom_Click(); });
-    onTriggered(main.PrinterPrintCom, main, "PrinterPrintCom_Click", [] { PrinterPrintCom_Click(); });
-    // The report-to-file commands end in silence on any error of their own.
-    QObject::connect(main.FilePrintCom, &QAction::triggered, window, [window] { FilePrintCom_Click(*window); });
+    QObject::connect(main.FilePrintCom, &QAction::triggered, window, [window] { window->FilePrintCom_Click(); });
     QObject::connect(main.AppendFilePrintCom, &QAction::triggered, window,
-                     [window] { AppendFilePrintCom_Click(*window); });
-    onTriggered(main.PrintScreenCom, main, "PrintScreenCom_Click", [] { PrintScreenCom_Click(); });
-    onTriggered(main.HelpPrintScreenCom, main, "HelpPrintScreenCom_Click", [] { HelpPrintScreenCom_Click(); });
-    onTriggered(main.HelpContentsCom, main, "HelpContentsCom_Click", [] { HelpContentsCom_Click(); });
-    onTriggered(main.FastStartCom, main, "FastStartCom_Click", [] { FastStartCom_Click(); });
-    onTriggered(main.AboutCom, main, "AboutCom_Click", [window] { AboutCom_Click(*window); });
+                     [window] { window->AppendFilePrintCom_Click(); });
+    UI_CONNECT_TRAPPED(main.PrintScreenCom, &QAction::triggered, &main, PrintScreenCom_Click);
+    UI_CONNECT_TRAPPED(main.HelpPrintScreenCom, &QAction::triggered, &main, HelpPrintScreenCom_Click);
+    UI_CONNECT_TRAPPED(main.HelpContentsCom, &QAction::triggered, &main, HelpContentsCom_Click);
+    UI_CONNECT_TRAPPED(main.FastStartCom, &QAction::triggered, &main, FastStartCom_Click);
+    UI_CONNECT_TRAPPED(main.AboutCom, &QAction::triggered, &main, AboutCom_Click);
 }
 
 namespace {

@@ -9,20 +9,9 @@
 
 class RavazaControl;
 
-// Connects NewCom, DescriptCom, the Report-Generator items and the Help items.
+// Connects NewCom, DescriptCom, the Report-Generator items and the Help items
+// to their handlers (members of RavazaControl, defined in file_menus.cpp).
 void connectFileMenus(RavazaControl& main);
-
-// A new setup from the factory defaults file, after the operator's Yes.
-void NewCom_Click();
-void DescriptCom_Click();
-void PrinterPrintCom_Click();
-void FilePrintCom_Click(RavazaControl& main);
-void AppendFilePrintCom_Click(RavazaControl& main);
-void PrintScreenCom_Click();
-void HelpPrintScreenCom_Click();
-void HelpContentsCom_Click();
-void FastStartCom_Click();
-void AboutCom_Click(RavazaControl& main);
 
 // The help document beside the program; the start-up hands it to ui::setHelpFile.
 QString helpFilePath();

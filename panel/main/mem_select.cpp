@@ -4,7 +4,8 @@
 #include "settings/curve_memory.h"
 #include "settings/settings.h"
 #include "ui/dialog_frame.h"
-#include "ui/error_trap.h"
+#include "ui/make_control.h"
+#include "ui/trapped_connection.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -60,28 +61,24 @@ MemSelect::MemSelect() : ui::Form(kFormName)
 {
     setWindowTitle(QStringLiteral("Select Memory"));
     dialogframe::setClientTwips(*this, 5400, 3420);
-    Label1 = dialogframe::label(this, "Label1", QString(), 120, 120, 5160, 255);
-    BWMessage = dialogframe::label(this, "BWMessage", QString(), 120, 480, 5160, 255);
+    Label1 = ui::make<QLabel>(this, "Label1", QString(), 120, 120, 5160, 255);
+    BWMessage = ui::make<QLabel>(this, "BWMessage", QString(), 120, 480, 5160, 255);
     for (int16_t n = 0; n < 10; ++n) {
         const int left = 120 + (n % 5) * 1035;
         const int top = n < 5 ? 840 : 1320;
         const QByteArray name = "Command1(" + QByteArray::number(n) + ")";
-        Command1[n] = dialogframe::button(this, name.constData(), QString::number(n + 1), left, top, 915, 375);
+        Command1[n] = ui::make<QPushButton>(this, name.constData(), QString::number(n + 1), left, top, 915, 375);
     }
     Command1[kPreviousCurveMemory] =
-        dialogframe::button(this, "Command1(10)", QStringLiteral("Previous"), 120, 1800, 1950, 375);
-    Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 3330, 1800, 1950, 375);
-    Label2 = dialogframe::label(this, "Label2", QString(), 120, 2280, 5160, 1020);
+        ui::make<QPushButton>(this, "Command1(10)", QStringLiteral("Previous"), 120, 1800, 1950, 375);
+    Command2 = ui::make<QPushButton>(this, "Command2", QStringLiteral("Cancel"), 3330, 1800, 1950, 375);
+    Label2 = ui::make<QLabel>(this, "Label2", QString(), 120, 2280, 5160, 1020);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    for (int16_t n = 0; n <= kPreviousCurveMemory; ++n) {
-        connect(Command1[n], &QPushButton::clicked, this, [this, n] {
-            ui::runTrapped(QStringLiteral("Command1_Click"), [this, n] { Command1_Click(n); });
-        });
-    }
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command2_Click"), [this] { Command2_Click(); }); });
+    for (int16_t n = 0; n <= kPreviousCurveMemory; ++n)
+        UI_CONNECT_TRAPPED(Command1[n], &QPushButton::clicked, this, Command1_Click, n);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void MemSelect::Form_Load()

@@ -12,6 +12,7 @@
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
+#include "ui/trapped_connection.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -125,9 +126,9 @@ void PollDeviceData(RavazaControl& main)
     }
 }
 
-void BargraphTimer_Timer(RavazaControl& main)
+void RavazaControl::BargraphTimer_Timer()
 {
-    QTimer& timer = *main.BargraphTimer;
+    QTimer& timer = *BargraphTimer;
     if (!timer.isActive())
         return;
     // Another procedure is talking to the unit and this tick came from the
@@ -136,10 +137,10 @@ void BargraphTimer_Timer(RavazaControl& main)
         return;
     const bool enabled = timer.isActive();
     timer.stop();
-    QPointer<RavazaControl> window(&main);
+    QPointer<RavazaControl> window(this);
     {
         ui::LinkBusy busy;
-        ui::runTrapped(QStringLiteral("PollDeviceData"), [&] { PollDeviceData(main); });
+        ui::runTrapped(QStringLiteral("PollDeviceData"), [&] { PollDeviceData(*this); });
     }
     // On again whatever the step did to it - but not for a program that the
     // step's error box was told to end.
@@ -149,5 +150,5 @@ void BargraphTimer_Timer(RavazaControl& main)
 
 void connectPollStep(RavazaControl& main)
 {
-    QObject::connect(main.BargraphTimer, &QTimer::timeout, &main, [&main] { BargraphTimer_Timer(main); });
+    UI_CONNECT_TRAPPED_TIMER(main.BargraphTimer, &main, BargraphTimer_Timer);
 }

@@ -13,12 +13,14 @@
 
 class RavazaControl;
 
-// The tick handler. The timer is off while the step runs, so no step starts
+// The tick handler, RavazaControl::BargraphTimer_Timer, defined in
+// poll_step.cpp: the timer is off while the step runs, so no step starts
 // inside another (a box shown by the step runs a nested event loop), and on
 // again afterwards whatever the step did, unless the program is ending. A tick
 // that finds another procedure talking to the unit does nothing. The step runs
-// under the standard error trap, "PollDeviceData_Err".
-void BargraphTimer_Timer(RavazaControl& main);
+// under the standard error trap, "PollDeviceData_Err"; the tick around it
+// under the timer's trap (ui/trapped_connection.h), "BargraphTimer_Timer_Err",
+// which a failure of the step never reaches.
 
 // One step, as above.
 void PollDeviceData(RavazaControl& main);

@@ -25,6 +25,8 @@
 #include "settings/type_table.h"
 #include "ui/geometry.h"
 #include "ui/form.h"
+#include "ui/geometry.h"
+#include "ui/make_control.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -71,10 +73,12 @@ QString indexedName(const char* name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
+// The main window's buttons and labels, built unplaced (the layout step
+// places them): buttons take the focus from the Tab key only, labels read from
+// their top left unless told otherwise.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    auto* b = ui::make<QPushButton>(parent, name, caption);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
@@ -82,26 +86,9 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    // Status texts carry names from outside (port, files): never markup.
-    l->setTextFormat(Qt::PlainText);
+    auto* l = ui::make<QLabel>(parent, name, caption);
     l->setAlignment(alignment);
     return l;
-}
-
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    return f;
-}
-
-QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(name);
-    return r;
 }
 
 QAction* makeItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = false)
@@ -121,8 +108,7 @@ QMenu* makeMenu(QWidget* parent, const QString& name, const QString& caption)
 
 MeterBox* makeMeter(QWidget* parent, const char* name)
 {
-    auto* m = new MeterBox(parent);
-    m->setObjectName(QLatin1String(name));
+    auto* m = ui::make<MeterBox>(parent, QLatin1String(name));
     m->setBackColor(Qt::black);
     m->clear();
     return m;
@@ -298,7 +284,7 @@ void RavazaControl::createMenus()
 
 void RavazaControl::createInputGroup()
 {
-    InputFrame = makeFrame(Client, QStringLiteral("InputFrame"), QStringLiteral("Input Levels"));
+    InputFrame = ui::make<QGroupBox>(Client, QStringLiteral("InputFrame"), QStringLiteral("Input Levels"));
     LeftInLabel = makeLabel(InputFrame, QStringLiteral("LeftInLabel"), QStringLiteral("Left"), Qt::AlignCenter);
     RightInLabel = makeLabel(InputFrame, QStringLiteral("RightInLabel"), QStringLiteral("Right"), Qt::AlignCenter);
     LRefInLabel = makeLabel(InputFrame, QStringLiteral("LRefInLabel"), QStringLiteral("LRef"), Qt::AlignCenter);
@@ -337,25 +323,27 @@ void RavazaControl::createInputGroup()
 
 void RavazaControl::createDspSetupGroups()
 {
-    BandwidthFrame = makeFrame(Client, QStringLiteral("BandwidthFrame"), QStringLiteral("System Bandwidth"));
+    BandwidthFrame =
+        ui::make<QGroupBox>(Client, QStringLiteral("BandwidthFrame"), QStringLiteral("System Bandwidth"));
     for (int i = 0; i <= 5; ++i) {
         const QString caption = QLatin1String(kBandwidthCaptions[static_cast<std::size_t>(i)]);
-        QRadioButton* b = makeOption(BandwidthFrame, indexedName("BWButton", i), caption);
+        auto* b = ui::make<QRadioButton>(BandwidthFrame, indexedName("BWButton", i), caption);
         b->setToolTip(QStringLiteral("Select %1 Bandwidth").arg(caption));
         BWButton.add(i, b);
     }
-    ConfigFrame = makeFrame(Client, QStringLiteral("ConfigFrame"), QStringLiteral("Configuration"));
+    ConfigFrame = ui::make<QGroupBox>(Client, QStringLiteral("ConfigFrame"), QStringLiteral("Configuration"));
     for (int i = 0; i <= 2; ++i)
-        ConfigButton.add(i, makeOption(ConfigFrame, indexedName("ConfigButton", i),
-                                       QLatin1String(kConfigCaptions[static_cast<std::size_t>(i)])));
-    DSPStageFrame = makeFrame(Client, QStringLiteral("DSPStageFrame"), QStringLiteral("Number DSP Stages"));
+        ConfigButton.add(i, ui::make<QRadioButton>(ConfigFrame, indexedName("ConfigButton", i),
+                                                   QLatin1String(kConfigCaptions[static_cast<std::size_t>(i)])));
+    DSPStageFrame =
+        ui::make<QGroupBox>(Client, QStringLiteral("DSPStageFrame"), QStringLiteral("Number DSP Stages"));
     for (int i = 0; i <= 7; ++i) {
-        QRadioButton* b = makeOption(DSPStageFrame, indexedName("StageButton", i), QString::number(i + 2));
+        auto* b = ui::make<QRadioButton>(DSPStageFrame, indexedName("StageButton", i), QString::number(i + 2),
+                                         120 + 600 * (i / 2), 360 + 320 * (i % 2), 495, 255);
         b->setToolTip(QStringLiteral("%1 DSP Stages including EQ").arg(i + 2));
         // Hidden until the DSP setup shows the counts the bandwidth and
         // configuration allow; the last four are never shown.
         b->setVisible(false);
-        ui::placeTwips(*b, 120 + 600 * (i / 2), 360 + 320 * (i % 2), 495, 255);
         StageButton.add(i, b);
     }
     OversizeIndicator = makeLabel(DSPStageFrame, QStringLiteral("OversizeIndicator"), QStringLiteral("Oversized Filters"));
@@ -366,10 +354,10 @@ void RavazaControl::createStageGroups()
 {
     const QFont narrow = narrowFont(font());
     for (int i = 1; i <= 8; ++i) {
-        QGroupBox* frame = makeFrame(Client, indexedName("StageFrame", i), QStringLiteral("Filter %1").arg(i));
+        QGroupBox* frame =
+            ui::make<QGroupBox>(Client, indexedName("StageFrame", i), QStringLiteral("Filter %1").arg(i));
         StageFrame(i) = frame;
-        FilterCombo(i) = new QComboBox(frame);
-        FilterCombo(i)->setObjectName(indexedName("FilterCombo", i));
+        FilterCombo(i) = ui::make<QComboBox>(frame, indexedName("FilterCombo", i));
         FilterCombo(i)->setFont(narrow);
         StageSelectButton(i) = makeButton(frame, indexedName("StageSelectButton", i), QStringLiteral("Select"));
         StageControlButton(i) = makeButton(frame, indexedName("StageControlButton", i), QStringLiteral("Control"));
@@ -379,10 +367,10 @@ void RavazaControl::createStageGroups()
     }
     const std::array<const char*, 2> eqCaptions = {"Left/Right Eq", "Right Equalizer"};
     for (int i = 1; i <= 2; ++i) {
-        QGroupBox* frame = makeFrame(Client, indexedName("EqFrame", i), QLatin1String(eqCaptions[static_cast<std::size_t>(i - 1)]));
+        const QString caption = QLatin1String(eqCaptions[static_cast<std::size_t>(i - 1)]);
+        QGroupBox* frame = ui::make<QGroupBox>(Client, indexedName("EqFrame", i), caption);
         EqFrame(i) = frame;
-        EQCombo(i) = new QComboBox(frame);
-        EQCombo(i)->setObjectName(indexedName("EQCombo", i));
+        EQCombo(i) = ui::make<QComboBox>(frame, indexedName("EQCombo", i));
         EQCombo(i)->setFont(narrow);
         EqualizerSelectButton(i) = makeButton(frame, indexedName("EqualizerSelectButton", i), QStringLiteral("Select"));
         EqualizerControlButton(i) = makeButton(frame, indexedName("EqualizerControlButton", i), QStringLiteral("Control"));
@@ -398,8 +386,7 @@ void RavazaControl::createButtonsAndStatus()
     Command2 = makeButton(Client, QStringLiteral("Command2"), QStringLiteral("Co&efficient Display"));
     Command1 = makeButton(Client, QStringLiteral("Command1"), QStringLiteral("&Spectrum Analyzer"));
 
-    InfoPicture = new ui::Picture(Client);
-    InfoPicture->setObjectName(QStringLiteral("InfoPicture"));
+    InfoPicture = ui::make<ui::Picture>(Client, QStringLiteral("InfoPicture"));
     InfoPicture->setBackColor(palette().color(QPalette::Window));
     InfoLabel = makeLabel(Client, QStringLiteral("InfoLabel"), QString(), Qt::AlignCenter);
     Image1 = makeLabel(Client, QStringLiteral("Image1"), QString());
@@ -412,7 +399,7 @@ void RavazaControl::createButtonsAndStatus()
 
 void RavazaControl::createOutputGroup()
 {
-    OutputFrame = makeFrame(Client, QStringLiteral("OutputFrame"), QStringLiteral("Output Levels"));
+    OutputFrame = ui::make<QGroupBox>(Client, QStringLiteral("OutputFrame"), QStringLiteral("Output Levels"));
     LeftOutLabel = makeLabel(OutputFrame, QStringLiteral("LeftOutLabel"), QStringLiteral("Left"), Qt::AlignCenter);
     RightOutLabel = makeLabel(OutputFrame, QStringLiteral("RightOutLabel"), QStringLiteral("Right"), Qt::AlignCenter);
     Bargraph3 = makeMeter(OutputFrame, "Bargraph3");

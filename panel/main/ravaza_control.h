@@ -75,6 +75,90 @@ public:
     // File > Exit: the same as closing the window, asking nothing.
     void ExitCom_Click();
 
+    // The handlers of the window's controls. Each is defined in the module
+    // that owns its control and connected there (index: the control's index
+    // in its array).
+
+    // main/setup_file_menu.cpp: File > Save Setup File, File > Open Setup File.
+    void StoreCom_Click();
+    void RecallCom_Click();
+
+    // main/file_menus.cpp. New: a new setup from the factory defaults file,
+    // after the operator's Yes.
+    void NewCom_Click();
+    void DescriptCom_Click();
+    void PrinterPrintCom_Click();
+    void FilePrintCom_Click();
+    void AppendFilePrintCom_Click();
+    void PrintScreenCom_Click();
+    void HelpPrintScreenCom_Click();
+    void HelpContentsCom_Click();
+    void FastStartCom_Click();
+    void AboutCom_Click();
+
+    // main/connection.cpp. IconTimer_Timer is the 250 ms step of the status
+    // picture: in code "1" the five connection frames in turn, the label
+    // written with the first; in code "2" the still no-port picture. Port item
+    // 1..9 (an index outside is taken as the nearer end) and speed item 0..3:
+    // while the link is up each asks first; Cancel changes nothing, OK closes
+    // the link. Either then stores the choice and moves the check mark.
+    void IconTimer_Timer();
+    void ConnectCom_Click();
+    void DisconnectCom_Click();
+    void ComSelect_Click(int16_t index);
+    void BaudSelect_Click(int16_t index);
+
+    // main/poll_step.cpp: the tick of BargraphTimer (see poll_step.h).
+    void BargraphTimer_Timer();
+
+    // main/view_menus.cpp. ViewDisplayCom index 1 coefficient display, 2
+    // spectrum analyzer, 3 displays off; LevelSlider and ZeroLevel index 0..3
+    // for inputs 1..4.
+    void ViewDisplayCom_Click(int16_t index);
+    void Command1_Click();  // "&Spectrum Analyzer"
+    void Command2_Click();  // "Co&efficient Display"
+    void PanelEnableCom_Click();
+    void LevelSlider_Change(int16_t index);
+    void LevelSlider_Scroll(int16_t index);
+    void ZeroLevel_Click(int16_t index);
+
+    // main/aux_memory.cpp: memory index 0..9, a fresh AuxCtl shown modal.
+    void MemorySelect_Click(int16_t index);
+
+    // main/dsp_controls.cpp. Stage index 1..4, equalizer index 1..2.
+    void BWButton_Click(int16_t index);
+    void ConfigButton_Click(int16_t index);
+    void StageButton_Click(int16_t index);
+    // Settings > DSP Settings: the DSP Settings dialog (DSPSetup), modal.
+    void DSPChangeCom_Click();
+    void StageSelectButton_Click(int16_t index);
+    void FilterCombo_Click(int16_t index);
+    void StageControlButton_Click(int16_t index);
+    void EqualizerSelectButton_Click(int16_t index);
+    void EQCombo_Click(int16_t index);
+    void EqualizerControlButton_Click(int16_t index);
+
+    // main/stage_switches.cpp. Stage 1..4, equalizer 1..2.
+    void FilterOutButton_Click(int16_t stage);
+    void EqInOutButton_Click(int16_t eq);
+    void InputHPFButton_Click();
+    void OutputHPFButton_Click();
+    void LimiterButton_Click();
+    void AGCButton_Click();
+    void ProcessBypassButton_Click();
+    void FreezeButton_Click(int16_t stage);
+    void AdaptFreezeButton_Click();
+    void StageClear_Click(int16_t stage);
+    // Clears every stage of an adaptive type (2CH or 1CH Adaptive), whatever
+    // the stage count.
+    void FilterClearButton_Click();
+    // The signal-path dialogs: AGCSetup and LimiterSetup loaded afresh, the
+    // two high-pass dialogs (IHPFSetup, OHPFSetup) shown as they stand.
+    void AGCSetupButton_Click();
+    void LimiterSetupButton_Click();
+    void Command22_Click();
+    void Command23_Click();
+
     // Brings every control in line with the settings after they changed
     // wholesale, and lets each control window of the present stage and
     // equalizer types re-read its settings (loaded hidden, unloaded again).

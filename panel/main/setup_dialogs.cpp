@@ -11,9 +11,10 @@
 #include "settings/settings.h"
 #include "settings/setup_file.h"
 #include "ui/beep.h"
-#include "ui/error_trap.h"
 #include "ui/geometry.h"
+#include "ui/make_control.h"
 #include "ui/message_box.h"
+#include "ui/trapped_connection.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -53,14 +54,6 @@ void beepOnError(Step&& step)
     } catch (...) {
         ui::beep();
     }
-}
-
-// Connects a button to its handler, under the standard error trap.
-template <class Window>
-void onClicked(QPushButton* button, Window* window, void (Window::*handler)(), const char* name)
-{
-    QObject::connect(button, &QPushButton::clicked, window,
-                     [window, handler, name] { ui::runTrapped(QLatin1String(name), [&] { (window->*handler)(); }); });
 }
 
 template <class Window>
@@ -123,32 +116,25 @@ StoSet::StoSet() : ui::Form(kFormName)
     setWindowTitle(QStringLiteral("Save Setup File"));
     dialogframe::setClientTwips(*this, 6720, 5130);
 
-    dialogframe::label(this, "DirLabel", QStringLiteral("Directories:"), 120, 120, 2895, 255);
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    ui::placeTwips(*Dir1, 120, 375, 2895, 2235);
-    Label1 = dialogframe::label(this, "Label1", QString(), 120, 2670, 6480, 255);
+    ui::make<QLabel>(this, "DirLabel", QStringLiteral("Directories:"), 120, 120, 2895, 255);
+    Dir1 = ui::make<FolderList>(this, "Dir1", 120, 375, 2895, 2235);
+    Label1 = ui::make<QLabel>(this, "Label1", QString(), 120, 2670, 6480, 255);
 
-    dialogframe::label(this, "NameLabel", QStringLiteral("Store in File Name:"), 3240, 120, 3360, 255);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    ui::placeTwips(*Text1, 3240, 375, 3360, 315);
-    Command1 = dialogframe::button(this, "Command1", QStringLiteral("OK"), 3240, 840, 1575, 375);
-    Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 5025, 840, 1575, 375);
-    ProtectFlag = new QCheckBox(QStringLiteral("Protect from future overwrite"), this);
-    ProtectFlag->setObjectName(QStringLiteral("ProtectFlag"));
-    ui::placeTwips(*ProtectFlag, 3240, 1380, 3360, 315);
+    ui::make<QLabel>(this, "NameLabel", QStringLiteral("Store in File Name:"), 3240, 120, 3360, 255);
+    Text1 = ui::make<QLineEdit>(this, "Text1", 3240, 375, 3360, 315);
+    Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("OK"), 3240, 840, 1575, 375);
+    Command2 = ui::make<QPushButton>(this, "Command2", QStringLiteral("Cancel"), 5025, 840, 1575, 375);
+    ProtectFlag = ui::make<QCheckBox>(this, "ProtectFlag", QStringLiteral("Protect from future overwrite"), 3240,
+                                      1380, 3360, 315);
 
-    dialogframe::label(this, "DescriptionLabel", QStringLiteral("Description:"), 120, 3060, 2000, 255);
-    SetupDescription = new QPlainTextEdit(this);
-    SetupDescription->setObjectName(QStringLiteral("SetupDescription"));
-    ui::placeTwips(*SetupDescription, 120, 3315, 6480, 1695);
+    ui::make<QLabel>(this, "DescriptionLabel", QStringLiteral("Description:"), 120, 3060, 2000, 255);
+    SetupDescription = ui::make<QPlainTextEdit>(this, "SetupDescription", 120, 3315, 6480, 1695);
 
-    Dir1->onClick = [this] { ui::runTrapped(QStringLiteral("Dir1_Click"), [this] { Dir1_Click(); }); };
+    UI_CONNECT_TRAPPED(Dir1, &FolderList::onClick, this, Dir1_Click);
     Dir1->onChange = [this] { Dir1_Change(); };
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    onClicked(Command1, this, &StoSet::Command1_Click, "Command1_Click");
-    onClicked(Command2, this, &StoSet::Command2_Click, "Command2_Click");
+    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void StoSet::Form_Load()
@@ -329,38 +315,38 @@ RecSet::RecSet() : ui::Form(kFormName)
     setWindowTitle(QStringLiteral("Open Setup File"));
     dialogframe::setClientTwips(*this, 6720, 5340);
 
-    dialogframe::label(this, "DirLabel", QStringLiteral("Directories:"), 120, 120, 3135, 255);
+    ui::make<QLabel>(this, "DirLabel", QStringLiteral("Directories:"), 120, 120, 3135, 255);
     // The two lists show one folder: they read it once between them.
     const auto reading = std::make_shared<FolderReading>();
     Dir1 = new FolderList(reading, this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     ui::placeTwips(*Dir1, 120, 375, 3135, 2235);
-    dialogframe::label(this, "FileLabel", QStringLiteral("Setup Files:"), 3465, 120, 3135, 255);
+    ui::make<QLabel>(this, "FileLabel", QStringLiteral("Setup Files:"), 3465, 120, 3135, 255);
     File1 = new FileList(reading, QStringLiteral("*") + kSetupExtension, this);
     File1->setObjectName(QStringLiteral("File1"));
     ui::placeTwips(*File1, 3465, 375, 3135, 2235);
 
-    dialogframe::label(this, "DateLabel", QStringLiteral("Date:"), 120, 2760, 600, 255);
-    SetupDate = dialogframe::label(this, "SetupDate", QString(), 780, 2760, 3000, 255);
-    dialogframe::label(this, "DescriptionLabel", QStringLiteral("Description:"), 120, 3120, 1200, 255);
-    SetupDescription = dialogframe::label(this, "SetupDescription", QString(), 120, 3375, 6480, 1275);
+    ui::make<QLabel>(this, "DateLabel", QStringLiteral("Date:"), 120, 2760, 600, 255);
+    SetupDate = ui::make<QLabel>(this, "SetupDate", QString(), 780, 2760, 3000, 255);
+    ui::make<QLabel>(this, "DescriptionLabel", QStringLiteral("Description:"), 120, 3120, 1200, 255);
+    SetupDescription = ui::make<QLabel>(this, "SetupDescription", QString(), 120, 3375, 6480, 1275);
     SetupDescription->setWordWrap(true);
     SetupDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetupDescription->setFrameShape(QFrame::Panel);
     SetupDescription->setFrameShadow(QFrame::Sunken);
 
-    OKButton = dialogframe::button(this, "OKButton", QStringLiteral("OK"), 3465, 4800, 1470, 375);
-    Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 5130, 4800, 1470, 375);
+    OKButton = ui::make<QPushButton>(this, "OKButton", QStringLiteral("OK"), 3465, 4800, 1470, 375);
+    Command2 = ui::make<QPushButton>(this, "Command2", QStringLiteral("Cancel"), 5130, 4800, 1470, 375);
 
     Dir1->onChange = [this] { Dir1_Change(); };
     File1->onPathChange = [this] {
         if (!opening_)
             File1_PathChange();
     };
-    File1->onClick = [this] { ui::runTrapped(QStringLiteral("File1_Click"), [this] { File1_Click(); }); };
-    File1->onDblClick = [this] { ui::runTrapped(QStringLiteral("File1_DblClick"), [this] { File1_DblClick(); }); };
-    onClicked(OKButton, this, &RecSet::OKButton_Click, "OKButton_Click");
-    onClicked(Command2, this, &RecSet::Command2_Click, "Command2_Click");
+    UI_CONNECT_TRAPPED(File1, &FileList::onClick, this, File1_Click);
+    UI_CONNECT_TRAPPED(File1, &FileList::onDblClick, this, File1_DblClick);
+    UI_CONNECT_TRAPPED(OKButton, &QPushButton::clicked, this, OKButton_Click);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void RecSet::Form_Load()
@@ -479,13 +465,11 @@ Description::Description() : ui::Form(kFormName)
 {
     setWindowTitle(QStringLiteral("View/Edit File Description"));
     dialogframe::setClientTwips(*this, 6000, 2955);
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    ui::placeTwips(*Text1, 120, 120, 5760, 2160);
-    OK = dialogframe::button(this, "OK", QStringLiteral("OK"), 2760, 2460, 1455, 375);
-    Cancel = dialogframe::button(this, "Cancel", QStringLiteral("Cancel"), 4425, 2460, 1455, 375);
-    onClicked(OK, this, &Description::OK_Click, "OK_Click");
-    onClicked(Cancel, this, &Description::Cancel_Click, "Cancel_Click");
+    Text1 = ui::make<QPlainTextEdit>(this, "Text1", 120, 120, 5760, 2160);
+    OK = ui::make<QPushButton>(this, "OK", QStringLiteral("OK"), 2760, 2460, 1455, 375);
+    Cancel = ui::make<QPushButton>(this, "Cancel", QStringLiteral("Cancel"), 4425, 2460, 1455, 375);
+    UI_CONNECT_TRAPPED(OK, &QPushButton::clicked, this, OK_Click);
+    UI_CONNECT_TRAPPED(Cancel, &QPushButton::clicked, this, Cancel_Click);
 }
 
 void Description::Form_Load()

@@ -2,28 +2,25 @@
 
 #include "main/ravaza_control.h"
 #include "main/setup_dialogs.h"
-#include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 
 #include <QAction>
 
-void StoreCom_Click()
+void RavazaControl::StoreCom_Click()
 {
     ShowSaveSetupDialog();
 }
 
-void RecallCom_Click(RavazaControl& main)
+void RavazaControl::RecallCom_Click()
 {
     // The focus leaves the menu for a control that reacts to no key, so the
     // keys that close the dialog do nothing on the main window behind it.
-    main.Bargraph1->setFocus();
+    Bargraph1->setFocus();
     ShowOpenSetupDialog();
 }
 
 void connectSetupFileMenu(RavazaControl& main)
 {
-    QObject::connect(main.StoreCom, &QAction::triggered, &main,
-                     [] { ui::runTrapped(QStringLiteral("StoreCom_Click"), [] { StoreCom_Click(); }); });
-    QObject::connect(main.RecallCom, &QAction::triggered, &main, [&main] {
-        ui::runTrapped(QStringLiteral("RecallCom_Click"), [&main] { RecallCom_Click(main); });
-    });
+    UI_CONNECT_TRAPPED(main.StoreCom, &QAction::triggered, &main, StoreCom_Click);
+    UI_CONNECT_TRAPPED(main.RecallCom, &QAction::triggered, &main, RecallCom_Click);
 }

@@ -5,10 +5,8 @@
 
 class RavazaControl;
 
-// Connects StoreCom and RecallCom to their handlers.
+// Connects StoreCom and RecallCom to their handlers (members of
+// RavazaControl, defined in setup_file_menu.cpp).
 void connectSetupFileMenu(RavazaControl& main);
-
-void StoreCom_Click();
-void RecallCom_Click(RavazaControl& main);
 
 #endif

@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "ui/busy.h"
 #include "ui/dialog_frame.h"
+#include "ui/make_control.h"
 #include "ui/message_box.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@ constexpr int kClientHeight = 2970;
 
 QLabel* makeLine(QWidget* parent, const char* name, int top, int width, int height)
 {
-    return dialogframe::label(parent, name, QString(), 600, top, width, height);
+    return ui::make<QLabel>(parent, name, QString(), 600, top, width, height);
 }
 
 } // namespace

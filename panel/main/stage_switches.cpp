@@ -2,12 +2,12 @@
 
 #include "main/control_windows.h"
 #include "main/ravaza_control.h"
-#include "main/trapped_click.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
 #include "settings/type_table.h"
 #include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 
 #include <QPushButton>
 
@@ -100,112 +100,107 @@ std::vector<Switch> bypassedSwitches(RavazaControl& main)
 
 } // namespace
 
-void FilterOutButton_Click(RavazaControl& main, int16_t stage)
+void RavazaControl::FilterOutButton_Click(int16_t stage)
 {
-    toggle(stageSwitch(main, stage));
+    toggle(stageSwitch(*this, stage));
     changed(true);
 }
 
-void EqInOutButton_Click(RavazaControl& main, int16_t eq)
+void RavazaControl::EqInOutButton_Click(int16_t eq)
 {
-    toggle(equalizerSwitch(main, eq));
+    toggle(equalizerSwitch(*this, eq));
     changed(true);
 }
 
-void InputHPFButton_Click(RavazaControl& main)
+void RavazaControl::InputHPFButton_Click()
 {
-    toggle(inputHpfSwitch(main));
+    toggle(inputHpfSwitch(*this));
     changed(false);
 }
 
-void OutputHPFButton_Click(RavazaControl& main)
+void RavazaControl::OutputHPFButton_Click()
 {
-    toggle(outputHpfSwitch(main));
+    toggle(outputHpfSwitch(*this));
     changed(false);
 }
 
-void LimiterButton_Click(RavazaControl& main)
+void RavazaControl::LimiterButton_Click()
 {
-    toggle({main.LimiterButton, "&Limiter In", "&Limiter Out", Settings.LimiterIn, 1});
+    toggle({LimiterButton, "&Limiter In", "&Limiter Out", Settings.LimiterIn, 1});
     changed(false);
 }
 
-void AGCButton_Click(RavazaControl& main)
+void RavazaControl::AGCButton_Click()
 {
-    toggle(agcSwitch(main));
+    toggle(agcSwitch(*this));
     changed(false);
 }
 
-void ProcessBypassButton_Click(RavazaControl& main)
+void RavazaControl::ProcessBypassButton_Click()
 {
-    const bool in = toggle({main.ProcessBypassButton, "&Processor In", "&Processor Out", Settings.ProcessorIn, 1});
+    const bool in = toggle({ProcessBypassButton, "&Processor In", "&Processor Out", Settings.ProcessorIn, 1});
     // Bypassed, every switch reads "Out"; back in, each shows its kept setting.
-    for (const Switch& s : bypassedSwitches(main)) {
+    for (const Switch& s : bypassedSwitches(*this)) {
         s.button->setEnabled(in);
         s.button->setText(QLatin1String(in && s.setting != 0 ? s.inCaption : s.outCaption));
     }
     changed(true);
 }
 
-void FreezeButton_Click(RavazaControl& main, int16_t stage)
+void RavazaControl::FreezeButton_Click(int16_t stage)
 {
     int16_t& freeze = Settings.StageFreeze(stage);
     freeze = freeze == 0 ? int16_t{-1} : int16_t{0};
     // The caption tells what the stage does now.
-    main.FreezeButton(stage)->setText(freeze != 0 ? QStringLiteral("Adapt") : QStringLiteral("Freeze"));
+    FreezeButton(stage)->setText(freeze != 0 ? QStringLiteral("Adapt") : QStringLiteral("Freeze"));
     changed(true);
 }
 
-void AdaptFreezeButton_Click(RavazaControl& main)
+void RavazaControl::AdaptFreezeButton_Click()
 {
-    const bool enable = !captionReads(*main.AdaptFreezeButton, "&Adapt Enabled");
-    main.AdaptFreezeButton->setText(enable ? QStringLiteral("&Adapt Enabled") : QStringLiteral("&Adapt Disabled"));
+    const bool enable = !captionReads(*AdaptFreezeButton, "&Adapt Enabled");
+    AdaptFreezeButton->setText(enable ? QStringLiteral("&Adapt Enabled") : QStringLiteral("&Adapt Disabled"));
     Settings.AdaptEnabled = enable ? 1 : 0;
     for (int16_t stage = 1; stage <= 4; ++stage) {
-        QPushButton& freeze = *main.FreezeButton(stage);
+        QPushButton& freeze = *FreezeButton(stage);
         freeze.setEnabled(enable);
         freeze.setText(enable && Settings.StageFreeze(stage) != 0 ? QStringLiteral("Adapt") : QStringLiteral("Freeze"));
     }
     changed(false);
 }
 
-void StageClear_Click(RavazaControl& main, int16_t stage)
+void RavazaControl::StageClear_Click(int16_t stage)
 {
-    (void)main;
     // The stage's next computation restarts its adaptive filter.
     Settings.StageClearRequest(stage) = -1;
     changed(true);
 }
 
-void FilterClearButton_Click(RavazaControl& main)
+void RavazaControl::FilterClearButton_Click()
 {
     for (int16_t stage = 1; stage <= 4; ++stage) {
         if (isAdaptiveCode(Settings.StageFilterType(stage)))
-            StageClear_Click(main, stage);
+            StageClear_Click(stage);
     }
 }
 
-void AGCSetupButton_Click(RavazaControl& main)
+void RavazaControl::AGCSetupButton_Click()
 {
-    (void)main;
     openControlWindow("AGCSetup", true, QString(), true);
 }
 
-void LimiterSetupButton_Click(RavazaControl& main)
+void RavazaControl::LimiterSetupButton_Click()
 {
-    (void)main;
     openControlWindow("LimiterSetup", true, QString(), true);
 }
 
-void Command22_Click(RavazaControl& main)
+void RavazaControl::Command22_Click()
 {
-    (void)main;
     openControlWindow("IHPFSetup", false, QString(), true);
 }
 
-void Command23_Click(RavazaControl& main)
+void RavazaControl::Command23_Click()
 {
-    (void)main;
     openControlWindow("OHPFSetup", false, QString(), true);
 }
 
@@ -241,25 +236,21 @@ void connectStageSwitches(RavazaControl& main)
 {
     setSwitchToolTips(main);
     for (int16_t stage = 1; stage <= 4; ++stage) {
-        connectTrappedClick(main, main.FilterOutButton(stage), "FilterOutButton_Click",
-                     [stage](RavazaControl& w) { FilterOutButton_Click(w, stage); });
-        connectTrappedClick(main, main.FreezeButton(stage), "FreezeButton_Click",
-                     [stage](RavazaControl& w) { FreezeButton_Click(w, stage); });
-        connectTrappedClick(main, main.StageClear(stage), "StageClear_Click",
-                     [stage](RavazaControl& w) { StageClear_Click(w, stage); });
+        UI_CONNECT_TRAPPED(main.FilterOutButton(stage), &QPushButton::clicked, &main, FilterOutButton_Click, stage);
+        UI_CONNECT_TRAPPED(main.FreezeButton(stage), &QPushButton::clicked, &main, FreezeButton_Click, stage);
+        UI_CONNECT_TRAPPED(main.StageClear(stage), &QPushButton::clicked, &main, StageClear_Click, stage);
     }
     for (int16_t eq = 1; eq <= 2; ++eq)
-        connectTrappedClick(main, main.EqInOutButton(eq), "EqInOutButton_Click",
-                     [eq](RavazaControl& w) { EqInOutButton_Click(w, eq); });
-    connectTrappedClick(main, main.InputHPFButton, "InputHPFButton_Click", InputHPFButton_Click);
-    connectTrappedClick(main, main.OutputHPFButton, "OutputHPFButton_Click", OutputHPFButton_Click);
-    connectTrappedClick(main, main.LimiterButton, "LimiterButton_Click", LimiterButton_Click);
-    connectTrappedClick(main, main.AGCButton, "AGCButton_Click", AGCButton_Click);
-    connectTrappedClick(main, main.ProcessBypassButton, "ProcessBypassButton_Click", ProcessBypassButton_Click);
-    connectTrappedClick(main, main.AdaptFreezeButton, "AdaptFreezeButton_Click", AdaptFreezeButton_Click);
-    connectTrappedClick(main, main.FilterClearButton, "FilterClearButton_Click", FilterClearButton_Click);
-    connectTrappedClick(main, main.AGCSetupButton, "AGCSetupButton_Click", AGCSetupButton_Click);
-    connectTrappedClick(main, main.LimiterSetupButton, "LimiterSetupButton_Click", LimiterSetupButton_Click);
-    connectTrappedClick(main, main.Command22, "Command22_Click", Command22_Click);
-    connectTrappedClick(main, main.Command23, "Command23_Click", Command23_Click);
+        UI_CONNECT_TRAPPED(main.EqInOutButton(eq), &QPushButton::clicked, &main, EqInOutButton_Click, eq);
+    UI_CONNECT_TRAPPED(main.InputHPFButton, &QPushButton::clicked, &main, InputHPFButton_Click);
+    UI_CONNECT_TRAPPED(main.OutputHPFButton, &QPushButton::clicked, &main, OutputHPFButton_Click);
+    UI_CONNECT_TRAPPED(main.LimiterButton, &QPushButton::clicked, &main, LimiterButton_Click);
+    UI_CONNECT_TRAPPED(main.AGCButton, &QPushButton::clicked, &main, AGCButton_Click);
+    UI_CONNECT_TRAPPED(main.ProcessBypassButton, &QPushButton::clicked, &main, ProcessBypassButton_Click);
+    UI_CONNECT_TRAPPED(main.AdaptFreezeButton, &QPushButton::clicked, &main, AdaptFreezeButton_Click);
+    UI_CONNECT_TRAPPED(main.FilterClearButton, &QPushButton::clicked, &main, FilterClearButton_Click);
+    UI_CONNECT_TRAPPED(main.AGCSetupButton, &QPushButton::clicked, &main, AGCSetupButton_Click);
+    UI_CONNECT_TRAPPED(main.LimiterSetupButton, &QPushButton::clicked, &main, LimiterSetupButton_Click);
+    UI_CONNECT_TRAPPED(main.Command22, &QPushButton::clicked, &main, Command22_Click);
+    UI_CONNECT_TRAPPED(main.Command23, &QPushButton::clicked, &main, Command23_Click);
 }

@@ -15,33 +15,10 @@
 #ifndef PANEL_MAIN_STAGE_SWITCHES_H
 #define PANEL_MAIN_STAGE_SWITCHES_H
 
-#include <cstdint>
-
 class RavazaControl;
 
-// stage 1..4, eq 1..2.
-void FilterOutButton_Click(RavazaControl& main, int16_t stage);
-void EqInOutButton_Click(RavazaControl& main, int16_t eq);
-void InputHPFButton_Click(RavazaControl& main);
-void OutputHPFButton_Click(RavazaControl& main);
-void LimiterButton_Click(RavazaControl& main);
-void AGCButton_Click(RavazaControl& main);
-void ProcessBypassButton_Click(RavazaControl& main);
-void FreezeButton_Click(RavazaControl& main, int16_t stage);
-void AdaptFreezeButton_Click(RavazaControl& main);
-void StageClear_Click(RavazaControl& main, int16_t stage);
-// Clears every stage of an adaptive type (2CH or 1CH Adaptive), whatever the
-// stage count.
-void FilterClearButton_Click(RavazaControl& main);
-
-// The signal-path dialogs: AGCSetup and LimiterSetup loaded afresh, the two
-// high-pass dialogs (IHPFSetup, OHPFSetup) shown as they stand.
-void AGCSetupButton_Click(RavazaControl& main);
-void LimiterSetupButton_Click(RavazaControl& main);
-void Command22_Click(RavazaControl& main);
-void Command23_Click(RavazaControl& main);
-
-// Connects the buttons above to their handlers and gives them their tool
+// Connects the switch and setup buttons to their handlers (members of
+// RavazaControl, defined in stage_switches.cpp) and gives them their tool
 // tips; the main window calls it once, when its controls exist.
 void connectStageSwitches(RavazaControl& main);
 

@@ -3,8 +3,8 @@
 #include "settings/type_table.h"
 #include "ui/dialog_frame.h"
 #include "ui/controls.h"
-#include "ui/error_trap.h"
-#include "ui/geometry.h"
+#include "ui/make_control.h"
+#include "ui/trapped_connection.h"
 
 #include <QLabel>
 #include <QItemSelectionModel>
@@ -19,27 +19,23 @@ constexpr int kClientHeight = 4380;
 
 } // namespace
 
-TypeChooser::TypeChooser(const char* name, const char* caption, const char* prompt, int16_t& result)
+TypeChooser::TypeChooser(const char* name, const char* caption, const char* prompt, const char* listName,
+                         int16_t& result)
     : ui::Form(name), result_(result)
 {
     setWindowTitle(QLatin1String(caption));
     dialogframe::setClientTwips(*this, kClientWidth, kClientHeight);
-    Label1 = dialogframe::label(this, "Label1", QLatin1String(prompt), 120, 120, 3030, 255);
-    List = new QListWidget(this);
+    Label1 = ui::make<QLabel>(this, "Label1", QLatin1String(prompt), 120, 120, 3030, 255);
+    List = ui::make<QListWidget>(this, listName, 120, 420, 3030, 3255);
     List->setSelectionMode(QAbstractItemView::SingleSelection);
-    ui::placeTwips(*List, 120, 420, 3030, 3255);
-    Command1 = dialogframe::button(this, "Command1", QStringLiteral("Accept"), 120, 3840, 1455, 375);
-    Command2 = dialogframe::button(this, "Command2", QStringLiteral("Cancel"), 1695, 3840, 1455, 375);
+    Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("Accept"), 120, 3840, 1455, 375);
+    Command2 = ui::make<QPushButton>(this, "Command2", QStringLiteral("Cancel"), 1695, 3840, 1455, 375);
     // Enter accepts, Esc cancels.
     setDefaultButton(Command1);
     setCancelButton(Command2);
 
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command1_Click"), [this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { ui::runTrapped(QStringLiteral("Command2_Click"), [this] { Command2_Click(); }); });
-    connect(List, &QListWidget::itemDoubleClicked, this,
-            [this] { ui::runTrapped(List->objectName() + QStringLiteral("_DblClick"), [this] { List_DblClick(); }); });
+    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
+    UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
 }
 
 void TypeChooser::Form_Load()
@@ -80,9 +76,9 @@ void TypeChooser::List_DblClick()
 }
 
 FilterSelect::FilterSelect()
-    : TypeChooser(kFormName, "Filter", "Choose Filter Type:", ChosenFilterType)
+    : TypeChooser(kFormName, "Filter", "Choose Filter Type:", "FilterList", ChosenFilterType)
 {
-    List->setObjectName(QStringLiteral("FilterList"));
+    UI_CONNECT_TRAPPED(List, &QListWidget::itemDoubleClicked, this, FilterList_DblClick);
 }
 
 QStringList FilterSelect::entries() const
@@ -91,9 +87,9 @@ QStringList FilterSelect::entries() const
 }
 
 EqSelect::EqSelect()
-    : TypeChooser(kFormName, "Equalizer", "Choose Equalizer Type:", ChosenEqualizerType)
+    : TypeChooser(kFormName, "Equalizer", "Choose Equalizer Type:", "EqList", ChosenEqualizerType)
 {
-    List->setObjectName(QStringLiteral("EqList"));
+    UI_CONNECT_TRAPPED(List, &QListWidget::itemDoubleClicked, this, EqList_DblClick);
 }
 
 QStringList EqSelect::entries() const

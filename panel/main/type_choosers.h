@@ -48,7 +48,7 @@ public:
     QPushButton* Command2 = nullptr;
 
 protected:
-    TypeChooser(const char* name, const char* caption, const char* prompt, int16_t& result);
+    TypeChooser(const char* name, const char* caption, const char* prompt, const char* listName, int16_t& result);
     // The entries, in code order.
     virtual QStringList entries() const = 0;
 

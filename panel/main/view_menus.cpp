@@ -7,7 +7,7 @@
 #include "link/display_windows.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
-#include "ui/error_trap.h"
+#include "ui/trapped_connection.h"
 #include "ui/form.h"
 
 #include <QAction>
@@ -110,11 +110,11 @@ QString levelReadout(int level)
     return (level > kZeroDbLevel ? QStringLiteral("+") : QString()) + gain + QStringLiteral("dB");
 }
 
-void ViewDisplayCom_Click(RavazaControl& main, int16_t index)
+void RavazaControl::ViewDisplayCom_Click(int16_t index)
 {
     switch (index) {
     case kCoefficientDisplay:
-        checkViewItem(main, index);
+        checkViewItem(*this, index);
         showDisplay(kCoefDisplayWindow);
         hideDisplay(kAnalyzerWindow);
         Panel.DisplayMode = 1;
@@ -122,10 +122,10 @@ void ViewDisplayCom_Click(RavazaControl& main, int16_t index)
         Settings.AveragerClear = 1;
         break;
     case kSpectrumAnalyzer:
-        openAnalyzer(main, true);
+        openAnalyzer(*this, true);
         break;
     case kDisplaysOff:
-        checkViewItem(main, index);
+        checkViewItem(*this, index);
         hideDisplay(kCoefDisplayWindow);
         hideDisplay(kAnalyzerWindow);
         Panel.DisplayMode = 0;
@@ -139,75 +139,59 @@ void ViewDisplayCom_Click(RavazaControl& main, int16_t index)
     Panel.SettingsSendCountdown = 5;
 }
 
-void Command2_Click(RavazaControl& main)
+void RavazaControl::Command2_Click()
 {
-    ViewDisplayCom_Click(main, kCoefficientDisplay);
+    ViewDisplayCom_Click(kCoefficientDisplay);
 }
 
-void Command1_Click(RavazaControl& main)
+void RavazaControl::Command1_Click()
 {
     // The button keeps the sources chosen before.
-    openAnalyzer(main, false);
+    openAnalyzer(*this, false);
 }
 
-void PanelEnableCom_Click(RavazaControl& main)
+void RavazaControl::PanelEnableCom_Click()
 {
     int16_t& enabled = Settings.PanelLevelControlsEnabled;
     enabled = static_cast<int16_t>((1 - enabled) & 1);
-    setLevelControlsOwnedByPanel(main, enabled == 1);
+    setLevelControlsOwnedByPanel(*this, enabled == 1);
     // The panel flags change with it; the four levels go out again with them.
     for (int input = 1; input <= 4; ++input)
         DeviceShadow.SentInputLevel(input) = kShadowReset;
     Panel.SettingsSendCountdown = 5;
 }
 
-void LevelSlider_Change(RavazaControl& main, int16_t index)
+void RavazaControl::LevelSlider_Change(int16_t index)
 {
-    const int level = main.LevelSlider(index)->Value();
+    const int level = LevelSlider(index)->Value();
     Settings.InputLevel(index + 1) = core::toInt16(level);
-    main.GainLabel(index)->setText(levelReadout(level));
+    GainLabel(index)->setText(levelReadout(level));
     Panel.SettingsSendCountdown = 5;
 }
 
-void LevelSlider_Scroll(RavazaControl& main, int16_t index)
+void RavazaControl::LevelSlider_Scroll(int16_t index)
 {
     // The level follows the slider while it is dragged.
-    LevelSlider_Change(main, index);
+    LevelSlider_Change(index);
 }
 
-void ZeroLevel_Click(RavazaControl& main, int16_t index)
+void RavazaControl::ZeroLevel_Click(int16_t index)
 {
-    main.LevelSlider(index)->setValue(kZeroDbLevel);
+    LevelSlider(index)->setValue(kZeroDbLevel);
 }
 
 void connectViewMenus(RavazaControl& main)
 {
-    RavazaControl* window = &main;
-    for (int16_t i = 1; i <= 3; ++i) {
-        QObject::connect(main.ViewDisplayCom(i), &QAction::triggered, window, [window, i] {
-            ui::runTrapped(QStringLiteral("ViewDisplayCom_Click"), [window, i] { ViewDisplayCom_Click(*window, i); });
-        });
-    }
-    QObject::connect(main.Command1, &QPushButton::clicked, window, [window] {
-        ui::runTrapped(QStringLiteral("Command1_Click"), [window] { Command1_Click(*window); });
-    });
-    QObject::connect(main.Command2, &QPushButton::clicked, window, [window] {
-        ui::runTrapped(QStringLiteral("Command2_Click"), [window] { Command2_Click(*window); });
-    });
+    for (int16_t i = 1; i <= 3; ++i)
+        UI_CONNECT_TRAPPED(main.ViewDisplayCom(i), &QAction::triggered, &main, ViewDisplayCom_Click, i);
+    UI_CONNECT_TRAPPED(main.Command1, &QPushButton::clicked, &main, Command1_Click);
+    UI_CONNECT_TRAPPED(main.Command2, &QPushButton::clicked, &main, Command2_Click);
     main.Command1->setToolTip(QStringLiteral("View Graphical Spectrum Analyzer"));
     main.Command2->setToolTip(QStringLiteral("View Graphical Display of Coefficients"));
-    QObject::connect(main.PanelEnableCom, &QAction::triggered, window, [window] {
-        ui::runTrapped(QStringLiteral("PanelEnableCom_Click"), [window] { PanelEnableCom_Click(*window); });
-    });
+    UI_CONNECT_TRAPPED(main.PanelEnableCom, &QAction::triggered, &main, PanelEnableCom_Click);
     for (int16_t i = 0; i <= 3; ++i) {
-        main.LevelSlider(i)->onChange = [window, i] {
-            ui::runTrapped(QStringLiteral("LevelSlider_Change"), [window, i] { LevelSlider_Change(*window, i); });
-        };
-        main.LevelSlider(i)->onScroll = [window, i] {
-            ui::runTrapped(QStringLiteral("LevelSlider_Scroll"), [window, i] { LevelSlider_Scroll(*window, i); });
-        };
-        QObject::connect(main.ZeroLevel(i), &QPushButton::clicked, window, [window, i] {
-            ui::runTrapped(QStringLiteral("ZeroLevel_Click"), [window, i] { ZeroLevel_Click(*window, i); });
-        });
+        UI_CONNECT_TRAPPED(main.LevelSlider(i), &ui::ScrollBar::onChange, &main, LevelSlider_Change, i);
+        UI_CONNECT_TRAPPED(main.LevelSlider(i), &ui::ScrollBar::onScroll, &main, LevelSlider_Scroll, i);
+        UI_CONNECT_TRAPPED(main.ZeroLevel(i), &QPushButton::clicked, &main, ZeroLevel_Click, i);
     }
 }

@@ -34,18 +34,9 @@ public:
 };
 
 // Connects the View menu, Command1, Command2, PanelEnableCom, the level
-// sliders and the ZeroLevel buttons to their handlers.
+// sliders and the ZeroLevel buttons to their handlers (members of
+// RavazaControl, defined in view_menus.cpp).
 void connectViewMenus(RavazaControl& main);
-
-// index 1 coefficient display, 2 spectrum analyzer, 3 displays off.
-void ViewDisplayCom_Click(RavazaControl& main, int16_t index);
-void Command1_Click(RavazaControl& main);  // "&Spectrum Analyzer"
-void Command2_Click(RavazaControl& main);  // "Co&efficient Display"
-void PanelEnableCom_Click(RavazaControl& main);
-// index 0..3: inputs 1..4.
-void LevelSlider_Change(RavazaControl& main, int16_t index);
-void LevelSlider_Scroll(RavazaControl& main, int16_t index);
-void ZeroLevel_Click(RavazaControl& main, int16_t index);
 
 // The readout of a level code: "+0.5dB", "0dB", "-48.0dB".
 QString levelReadout(int level);

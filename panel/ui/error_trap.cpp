@@ -4,6 +4,8 @@
 #include "ui/message_box.h"
 #include "ui/ui_script.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -46,6 +48,18 @@ bool askStopAfterError(const QString& procedure, const std::exception_ptr& error
         return false;
     endProgram();
     return true;
+}
+
+bool askStopAfterTimerError(QTimer& timer, const QString& procedure, const std::exception_ptr& error)
+{
+    const bool running = timer.isActive();
+    timer.stop();
+    // The box's event loop may unload the window the timer belongs to.
+    const QPointer<QTimer> guard(&timer);
+    const bool stop = askStopAfterError(procedure, error);
+    if (!stop && running && guard)
+        guard->start();
+    return stop;
 }
 
 EndProgramHook setEndProgramHook(EndProgramHook hook)

@@ -18,6 +18,9 @@
 //
 // A handler that has no trap of its own runs its whole body under the standard
 // one through runTrapped; there a failure ends the body whatever the answer.
+// A timer's tick handler runs under runTrappedTimer, which keeps the timer
+// still while the box is up. Controls reach their handlers through
+// ui/trapped_connection.h, which picks the right one.
 #ifndef PANEL_UI_ERROR_TRAP_H
 #define PANEL_UI_ERROR_TRAP_H
 
@@ -27,6 +30,8 @@
 #include <functional>
 #include <string>
 #include <utility>
+
+class QTimer;
 
 namespace ui {
 
@@ -76,6 +81,26 @@ bool runTrapped(const QString& procedure, Body&& body)
 {
     ErrorTrap trap(procedure);
     return trap.run(std::forward<Body>(body));
+}
+
+// askStopAfterError for a tick of timer: the timer is stopped while the box
+// is up, so that no further tick (its box's event loop runs timers) shows a
+// box of its own under it. After No a timer that was running runs again;
+// after Yes it stays stopped. One that the handler had stopped itself stays
+// stopped either way.
+bool askStopAfterTimerError(QTimer& timer, const QString& procedure, const std::exception_ptr& error);
+
+// runTrapped for the tick handler of timer.
+template <class Body>
+bool runTrappedTimer(QTimer& timer, const QString& procedure, Body&& body)
+{
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (...) {
+        askStopAfterTimerError(timer, procedure, std::current_exception());
+        return false;
+    }
 }
 
 } // namespace ui

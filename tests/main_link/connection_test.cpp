@@ -316,7 +316,7 @@ TEST_F(ConnectionTest, ChoicesWithoutALinkAskNothing)
         EXPECT_EQ(main->BaudSelect(i)->isChecked(), i == 1);
 
     // A port index beyond the menu is taken as its last item.
-    ComSelect_Click(*main, 12);
+    main->ComSelect_Click(12);
     EXPECT_EQ(Settings.LocalPortIndex, 9);
     EXPECT_TRUE(main->ComSelect(9)->isChecked());
     EXPECT_TRUE(script.messageBoxes().empty());
@@ -330,7 +330,7 @@ TEST_F(ConnectionTest, StatusPictureCyclesWhileUpAndStandsStillWhileClosed)
     std::vector<QString> labels;
     for (int i = 0; i < 6; ++i) {
         main->InfoLabel->setText(QStringLiteral("untouched"));
-        IconTimer_Timer(*main);
+        main->IconTimer_Timer();
         frames.push_back(infoPictureTag(*main));
         labels.push_back(main->InfoLabel->text());
     }
@@ -338,11 +338,11 @@ TEST_F(ConnectionTest, StatusPictureCyclesWhileUpAndStandsStillWhileClosed)
     EXPECT_THAT(labels, ElementsAre("COM 4 is Open", "untouched", "untouched", "untouched", "untouched", "COM 4 is Open"));
     EXPECT_EQ(main->InfoPicture->toolTip(), QStringLiteral("COM 4 is Open"));
     setConnectionStatus(kStatusPortClosed);
-    IconTimer_Timer(*main);
+    main->IconTimer_Timer();
     EXPECT_EQ(infoPictureTag(*main), QStringLiteral("6"));
     EXPECT_EQ(main->InfoLabel->text(), QStringLiteral("COM 4 is Closed"));
     main->InfoLabel->setText(QStringLiteral("untouched"));
-    IconTimer_Timer(*main);
+    main->IconTimer_Timer();
     EXPECT_EQ(infoPictureTag(*main), QStringLiteral("6"));
     EXPECT_EQ(main->InfoLabel->text(), QStringLiteral("untouched"));
 }

@@ -106,7 +106,7 @@ void MainWindowTest::awaitPollReply()
 void MainWindowTest::tick(int times)
 {
     for (int i = 0; i < times; ++i)
-        BargraphTimer_Timer(*main);
+        main->BargraphTimer_Timer();
 }
 
 int MainWindowTest::writeCalls()
