@@ -6,6 +6,7 @@
 #include "link/link_messages.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -40,7 +41,7 @@ void storeBlock(int slotBits, int block)
 
 void DonwloadCoeff(int16_t& slot, int16_t& tapCount)
 {
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::ErrorTrap trap(QStringLiteral("DonwloadCoeff"));
     const bool linked = Settings.ChannelConfiguration == 1;
     if (linked && slot % 2 == 0)

@@ -9,6 +9,7 @@
 #include "core/program_info.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -196,7 +197,7 @@ void TransmitVELQCommand(int16_t& cmd, int32_t& value, int16_t& timeout)
 {
     // A failure box runs a nested event loop: no poll tick may talk to the
     // unit meanwhile.
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::ErrorTrap trap(QStringLiteral("TransmitVELQCommand"));
     trap.run([] { exchange::discardPendingPollReply(); });
     cmd = static_cast<int16_t>(cmd & 0xFF);

@@ -12,6 +12,7 @@
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
 #include "settings/type_table.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -86,7 +87,7 @@ float pointGain(float dB)
 
 void SynthesizeOnboard(int16_t& slot)
 {
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::ErrorTrap trap(QStringLiteral("SynthesizeOnboard"));
     protocol::ParameterBlock block{};
     trap.run([&] { block = parameterBlockOf(slot); });

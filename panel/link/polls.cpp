@@ -14,6 +14,7 @@
 #include "settings/scales.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -134,7 +135,7 @@ void poll(const Member& member, Request&& request, Decode&& decode)
         return;
     // A box of a lost connection runs a nested event loop: no tick may start
     // another exchange meanwhile.
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::ErrorTrap trap(QString::fromLatin1(member.procedure));
     if (Link.PollReplyPending == 0) {
         trap.run([&] {
@@ -253,7 +254,7 @@ void RequestSIFData()
 {
     if (!linkOpen())
         return;
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::ErrorTrap trap(QStringLiteral("RequestSIFData"));
     if (Link.PollReplyPending == 0) {
         trap.run([] { sendRequest(CmdReadYellowSpectrum, 0, kLongReply, kSpectrumReplyLength); });

@@ -10,6 +10,7 @@
 #include "core/program_info.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -58,7 +59,7 @@ void DecodeStatusHead(std::span<const uint8_t> reply)
 
 void GrabInitialVELQStatus(int16_t& timeout)
 {
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::ErrorTrap trap(QStringLiteral("GrabInitialVELQStatus"));
     Unit.UnitStatusWord = 0;
     Unit.UnitFlag200 = 0;
@@ -90,7 +91,7 @@ void GrabInitialVELQStatus(int16_t& timeout)
 
 void GetVELQVersion()
 {
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::ErrorTrap trap(QStringLiteral("GetVELQVersion"));
     Unit.FirmwareVersion = QStringLiteral("Unknown");
     Unit.BootRomVersion = QStringLiteral("Unknown");

@@ -13,6 +13,7 @@
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
 #include "settings/type_table.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 
@@ -515,7 +516,7 @@ void UpdateProcessor(int16_t mode)
 {
     // A failure box shown in the middle of the run runs a nested event loop;
     // no poll tick may start talking to the unit meanwhile.
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::runTrapped(QStringLiteral("UpdateProcessor"), [mode] { runSteps(mode); });
     // Also after an error: the countdown is served (the poll step would
     // otherwise start the same failing run on every tick) and the pointer that

@@ -7,6 +7,7 @@
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"
 #include "link/update_driver.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 
 #include <QRadioButton>
@@ -42,7 +43,7 @@ void ApplyDSPSetup(const int16_t& checkFit)
     RavazaControl* main = ui::Windows::loadAs<RavazaControl>();
     if (main == nullptr)
         return;
-    const ui::LinkBusy linkBusy;
+    const LinkBusy linkBusy;
     SettingsModel& S = Settings;
 
     // The update run lowers the pointer again at its end.

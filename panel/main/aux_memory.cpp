@@ -5,6 +5,7 @@
 #include "link/exchange.h"
 #include "main/ravaza_control.h"
 #include "settings/settings.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/dialog_frame.h"
 #include "ui/make_control.h"
@@ -119,7 +120,7 @@ void AuxCtl::Command1_Click()
     if (answer == ui::MessageAnswer::Yes) {
         const HourglassWhileStoring hourglass;
         Command1->hide();
-        const ui::LinkBusy linkBusy;
+        const LinkBusy linkBusy;
         int16_t command = CmdStoreStandAloneMemory;
         int32_t value =
             devicecommand::standAloneMemoryValue(StandAlone.StandAloneMemoryIndex, StandAlone.AuxSwitchFunction);

@@ -12,6 +12,7 @@
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
@@ -183,7 +184,7 @@ void InitComPort(RavazaControl& main)
 {
     // No poll tick may talk to the unit while it is being connected, not even
     // from the event loop of one of the boxes below.
-    ui::LinkBusy busy;
+    LinkBusy busy;
     ui::ErrorTrap trap(QStringLiteral("InitComPort"));
 
     // Applies and sends the DSP setup, restarts polling and returns to the

@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "link/update_driver.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
@@ -133,13 +134,13 @@ void RavazaControl::BargraphTimer_Timer()
         return;
     // Another procedure is talking to the unit and this tick came from the
     // event loop of one of its boxes: leave the line to it, keep ticking.
-    if (ui::LinkBusy::active())
+    if (LinkBusy::active())
         return;
     const bool enabled = timer.isActive();
     timer.stop();
     QPointer<RavazaControl> window(this);
     {
-        ui::LinkBusy busy;
+        LinkBusy busy;
         ui::runTrapped(QStringLiteral("PollDeviceData"), [&] { PollDeviceData(*this); });
     }
     // On again whatever the step did to it - but not for a program that the

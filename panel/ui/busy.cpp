@@ -8,11 +8,7 @@
 namespace ui {
 namespace {
 bool hourglass = false;
-int linkDepth = 0;
-const core::ResetRegistration busyReset{"busy pointer and link-busy depth", [] {
-    setBusyPointer(false);
-    linkDepth = 0;
-}};
+const core::ResetRegistration busyReset{"busy pointer", [] { setBusyPointer(false); }};
 } // namespace
 
 void setBusyPointer(bool busy)
@@ -31,26 +27,6 @@ void setBusyPointer(bool busy)
 bool busyPointer()
 {
     return hourglass;
-}
-
-LinkBusy::LinkBusy()
-{
-    ++linkDepth;
-}
-
-LinkBusy::~LinkBusy()
-{
-    --linkDepth;
-}
-
-bool LinkBusy::active()
-{
-    return linkDepth > 0;
-}
-
-int LinkBusy::depth()
-{
-    return linkDepth;
 }
 
 } // namespace ui

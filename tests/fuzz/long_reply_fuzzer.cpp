@@ -26,6 +26,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/ui_script.h"
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     scriptedunit::stopFollowingSampleRate();
     fuzzchecks::requireNoErrorTrap(script);
-    fuzzchecks::require(!ui::LinkBusy::active(), "the link is not left busy");
+    fuzzchecks::require(!LinkBusy::active(), "the link is not left busy");
     fuzzchecks::require(SifLabels.YellowTraceOVLDisplayCaption == QLatin1String("OVL") ||
                             SifLabels.YellowTraceOVLDisplayCaption == QLatin1String("Gain"),
                         "the overload display reads OVL or Gain");

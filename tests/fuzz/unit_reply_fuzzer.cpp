@@ -23,6 +23,7 @@
 #include "link/polls.h"
 #include "link/unit_status.h"
 #include "settings/panel_state.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/ui_script.h"
 
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzchecks::requireNoErrorTrap(script);
     fuzzchecks::require(!mostPackets || scriptedunit::packetsWritten() <= *mostPackets,
                         "a packet is tried at most five times");
-    fuzzchecks::require(!ui::LinkBusy::active(), "the link is not left busy");
+    fuzzchecks::require(!LinkBusy::active(), "the link is not left busy");
     scriptedunit::requireLinkStateInRange();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "settings/stage_parameters.h"
 #include "link/update_driver.h"
 #include "settings/type_table.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 
 #include <QRadioButton>
@@ -288,7 +289,7 @@ TEST_F(DspSetupTest, ClampsThenSendsThenRelabelsThenRebuilds)
         // The settings are already cut to the new limits, the link is held
         // busy and the pointer shows the hourglass.
         EXPECT_EQ(Settings.OneChFilterSize(1), 1024);
-        EXPECT_TRUE(ui::LinkBusy::active());
+        EXPECT_TRUE(LinkBusy::active());
         EXPECT_TRUE(ui::busyPointer());
         EXPECT_TRUE(DspSetup.UnitFlag200Latched);
     };
@@ -306,7 +307,7 @@ TEST_F(DspSetupTest, ClampsThenSendsThenRelabelsThenRebuilds)
     });
     EXPECT_EQ(seen, milestones);
     EXPECT_TRUE(DspSetup.DspButtonsArmed);
-    EXPECT_FALSE(ui::LinkBusy::active());
+    EXPECT_FALSE(LinkBusy::active());
     // The update driver lowers the pointer at the end of its run; this one did not.
     EXPECT_TRUE(ui::busyPointer());
     EXPECT_EQ(Panel.CurrentStage, 4);

@@ -25,6 +25,7 @@
 #include "settings/synthesis.h"
 #include "stand_in_window.h"
 #include "ui/beep.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
@@ -65,7 +66,7 @@ TEST_F(FreshStart, PutsBackWhatAnEarlierTestLeft)
 {
     // A hold of the link that was never released, as when a test ends inside
     // a procedure that is waiting in a nested loop.
-    alignas(ui::LinkBusy) unsigned char heldLink[sizeof(ui::LinkBusy)];
+    alignas(LinkBusy) unsigned char heldLink[sizeof(LinkBusy)];
 
     const Row rows[] = {
         {"UpdateRun", [] { UpdateRun.CoefDisplayResetPending = -1; },
@@ -98,8 +99,8 @@ TEST_F(FreshStart, PutsBackWhatAnEarlierTestLeft)
              CurveMemoryResult = -1;
          },
          [] { return CurveMemoryKind == 0 && CurveMemoryMode == 0 && CurveMemoryResult == 0; }},
-        {"link-busy depth", [&heldLink] { new (heldLink) ui::LinkBusy; },
-         [] { return !ui::LinkBusy::active() && ui::LinkBusy::depth() == 0; }},
+        {"link-busy depth", [&heldLink] { new (heldLink) LinkBusy; },
+         [] { return !LinkBusy::active() && LinkBusy::depth() == 0; }},
         {"busy pointer", [] { ui::setBusyPointer(true); },
          [] { return !ui::busyPointer() && QGuiApplication::overrideCursor() == nullptr; }},
         {"beep count", [] { ui::beep(); }, [] { return ui::beepCount() == 0; }},

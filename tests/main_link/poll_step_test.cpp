@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "link/update_driver.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 
 #include <QLabel>
@@ -272,7 +273,7 @@ TEST_F(PollStepTest, TickDoesNothingWhileTheLinkIsBusyOrTheTimerIsOff)
 {
     Panel.SettingsSendCountdown = 3;
     {
-        ui::LinkBusy busy;
+        LinkBusy busy;
         tick();
     }
     EXPECT_EQ(Panel.SettingsSendCountdown, 3);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/controls.h"
 #include "ui/geometry.h"
@@ -198,16 +199,16 @@ TEST(BusyPointer, IsOneStateNotAStack)
 
 TEST(LinkBusy, DepthFollowsNestedHolders)
 {
-    EXPECT_FALSE(ui::LinkBusy::active());
+    EXPECT_FALSE(LinkBusy::active());
     {
-        ui::LinkBusy outer;
+        LinkBusy outer;
         {
-            ui::LinkBusy inner;
-            EXPECT_EQ(ui::LinkBusy::depth(), 2);
+            LinkBusy inner;
+            EXPECT_EQ(LinkBusy::depth(), 2);
         }
-        EXPECT_TRUE(ui::LinkBusy::active());
+        EXPECT_TRUE(LinkBusy::active());
     }
-    EXPECT_FALSE(ui::LinkBusy::active());
+    EXPECT_FALSE(LinkBusy::active());
 }
 
 } // namespace

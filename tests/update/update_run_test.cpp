@@ -16,6 +16,7 @@
 #include "settings/synthesis.h"
 #include "link/update_driver.h"
 #include "settings/type_table.h"
+#include "link/link_busy.h"
 #include "ui/busy.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -61,7 +62,7 @@ TEST_F(UpdateTest, NothingChangedSendsNothing)
     EXPECT_TRUE(sends().empty()) << describe();
     EXPECT_EQ(Panel.SettingsSendCountdown, 0);
     EXPECT_FALSE(ui::busyPointer());
-    EXPECT_EQ(ui::LinkBusy::depth(), 0);
+    EXPECT_EQ(LinkBusy::depth(), 0);
 }
 
 TEST_F(UpdateTest, ResetRunSendsEveryCommandOnceInTheUnitsOrder)
@@ -509,7 +510,7 @@ TEST_F(UpdateTest, LinkFailingInTheMiddleEndsTheTrafficWithOneBox)
     EXPECT_EQ(DeviceShadow.SentBandwidthIndex, 0);
     EXPECT_EQ(Synthesis.EqualizerChanged, (PerEqualizer{}));
     EXPECT_EQ(Panel.SettingsSendCountdown, 0);
-    EXPECT_EQ(ui::LinkBusy::depth(), 0);
+    EXPECT_EQ(LinkBusy::depth(), 0);
 }
 
 TEST_F(UpdateTest, WithoutALinkTheRunRecordsWhatItWouldSend)
@@ -552,7 +553,7 @@ TEST_F(UpdateTest, RunTimeErrorEndsTheRunWithTheStandardBox)
         EXPECT_TRUE(sends().empty()) << describe();
         EXPECT_EQ(Panel.SettingsSendCountdown, 0);
         EXPECT_FALSE(ui::busyPointer());
-        EXPECT_EQ(ui::LinkBusy::depth(), 0);
+        EXPECT_EQ(LinkBusy::depth(), 0);
     }
 }
 
