@@ -7,7 +7,6 @@
 #include "settings/settings.h"
 #include "settings/synthesis.h"
 #include "link/link_busy.h"
-#include "ui/busy.h"
 #include "ui/error_trap.h"
 
 #include <array>

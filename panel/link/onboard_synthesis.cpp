@@ -13,7 +13,6 @@
 #include "settings/synthesis.h"
 #include "settings/type_table.h"
 #include "link/link_busy.h"
-#include "ui/busy.h"
 #include "ui/error_trap.h"
 
 #include <cmath>

@@ -15,7 +15,6 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "link/link_busy.h"
-#include "ui/busy.h"
 #include "ui/error_trap.h"
 
 namespace polling {

@@ -13,7 +13,6 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "link/link_busy.h"
-#include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
 #include "ui/trapped_connection.h"

@@ -10,7 +10,6 @@
 #include "settings/stage_parameters.h"
 #include "link/update_driver.h"
 #include "link/link_busy.h"
-#include "ui/busy.h"
 #include "ui/error_trap.h"
 #include "ui/form.h"
 #include "ui/trapped_connection.h"

@@ -27,7 +27,6 @@
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "link/link_busy.h"
-#include "ui/busy.h"
 #include "ui/ui_script.h"
 
 #include <cstddef>

@@ -24,7 +24,6 @@
 #include "link/unit_status.h"
 #include "settings/panel_state.h"
 #include "link/link_busy.h"
-#include "ui/busy.h"
 #include "ui/ui_script.h"
 
 #include <cstddef>

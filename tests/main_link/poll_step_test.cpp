@@ -16,7 +16,6 @@
 #include "settings/stage_parameters.h"
 #include "link/update_driver.h"
 #include "link/link_busy.h"
-#include "ui/busy.h"
 
 #include <QLabel>
 #include <QTimer>
