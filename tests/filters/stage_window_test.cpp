@@ -197,6 +197,22 @@ TEST_F(StageWindowFrameTest, PressingInOutSwitchesTheStageAndFlipsBothCaptions)
     EXPECT_EQ(captionAtOpening, "Filter Out");
 }
 
+TEST_F(StageWindowFrameTest, TheWindowTogglesItsOwnCaptionRatherThanCopyingTheMainOne)
+{
+    // While both agree the two rules give the same captions; when the main
+    // window's button was switched behind the window's back, the window's
+    // button keeps toggling its own caption.
+    Settings.StageFilterIn(1) = -1;
+    mainWindow().ConfigRavazaControl();
+    FrameOnlyWindow& window = loadFrameOnly("CtlNotch", 1);
+    ASSERT_EQ(window.Command3->text(), "Filter In");
+    ui::press(*mainWindow().FilterOutButton(1));
+    ASSERT_EQ(mainWindow().FilterOutButton(1)->text(), "Filter Out");
+    window.Command3_Click();
+    EXPECT_EQ(mainWindow().FilterOutButton(1)->text(), "Filter In");
+    EXPECT_EQ(window.Command3->text(), "Filter Out");
+}
+
 TEST_F(StageWindowFrameTest, EqualizerWindowsSwitchAndMarkTheirEqualizer)
 {
     Settings.EqualizerIn(1) = 1;
