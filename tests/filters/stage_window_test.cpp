@@ -456,6 +456,49 @@ TEST_F(StageWindowFrameTest, EnterEscAndF1FollowTheRow)
     }
 }
 
+// The windows as built, opened from the main window: each window adds its
+// filter type here.
+TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
+{
+    enum class Key { Enter, Esc, EnterOnInOut };
+    struct Case {
+        FilterType type;
+        Key key;
+        bool unloaded;
+    };
+    const Case cases[] = {
+        {FilterType::Lowpass, Key::Enter, true},         {FilterType::Lowpass, Key::Esc, true},
+        {FilterType::Lowpass, Key::EnterOnInOut, false}, {FilterType::Highpass, Key::Enter, true},
+        {FilterType::Highpass, Key::Esc, true},          {FilterType::Highpass, Key::EnterOnInOut, false},
+    };
+    Settings.ProcessorIn = 1;
+    for (const Case& c : cases) {
+        Settings.StageFilterType(1) = typeCode(c.type);
+        mainWindow().ConfigRavazaControl();
+        bool unloaded = false;
+        std::string name;
+        openFilterWindow(1, [&](ui::Form& window) {
+            name = window.formName();
+            auto* inOut = window.findChild<QPushButton*>("Command3");
+            ASSERT_NE(inOut, nullptr);
+            switch (c.key) {
+            case Key::Enter:
+                QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+                break;
+            case Key::Esc:
+                QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+                break;
+            case Key::EnterOnInOut:
+                inOut->setFocus();
+                QTest::keyClick(inOut, Qt::Key_Return);
+                break;
+            }
+            unloaded = !ui::Windows::isLoaded(window.formName());
+        });
+        EXPECT_EQ(unloaded, c.unloaded) << name << " key " << int(c.key);
+    }
+}
+
 TEST_F(StageWindowFrameTest, TheFirstControlOfTheTabOrderHasTheFocusWhenShown)
 {
     openFilterWindow(1, [](ui::Form& form) {
