@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -203,6 +204,14 @@ void PathCorrection::Form_Unload(bool& cancel)
     changed();
 }
 
+void PathCorrection::showEvent(QShowEvent* event)
+{
+    ui::Form::showEvent(event);
+    // The dialog opens with OK in hand: Enter closes it until a delay box is
+    // entered.
+    OKButton->setFocus();
+}
+
 bool PathCorrection::eventFilter(QObject* watched, QEvent* event)
 {
     for (int16_t i = 1; i <= 4; ++i) {
@@ -216,9 +225,14 @@ bool PathCorrection::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusIn:
             ui::runTrapped(QStringLiteral("DelayBox_GotFocus"), [&] { DelayBox_GotFocus(i); });
             break;
-        case QEvent::FocusOut:
-            ui::runTrapped(QStringLiteral("DelayBox_LostFocus"), [&] { DelayBox_LostFocus(i); });
+        case QEvent::FocusOut: {
+            // Leaving the box for another control, not the window losing its
+            // activation (another program, a menu popping up).
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                ui::runTrapped(QStringLiteral("DelayBox_LostFocus"), [&] { DelayBox_LostFocus(i); });
             break;
+        }
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
