@@ -145,6 +145,18 @@ TEST_F(HighPassTest, DraggedInputCutoffSendsBothCutoffs)
     EXPECT_EQ(sendChanges(), std::vector<Sent>{});
     ui::drag(*d.HScroll1, {130, 115});
     EXPECT_EQ(sendChanges(), (std::vector<Sent>{{17, 120}, {18, 200}}));
+
+    // The switch goes through the main window's button (whose handler also
+    // has the stages' routing recomputed): the switch word, no cutoff.
+    ASSERT_NE(Settings.ProcessorIn, 0);
+    d.HPFInOutButton->click();
+    const int word = (Settings.InputHpfIn != 0 ? 0x8000 : 0) | (Settings.OutputHpfIn != 0 ? 0x4000 : 0) | 0x0FFF;
+    std::vector<Sent> switches;
+    for (const Sent& s : sendChanges()) {
+        if (s.command == 5 || s.command == 17 || s.command == 18)
+            switches.push_back(s);
+    }
+    EXPECT_EQ(switches, (std::vector<Sent>{{5, word}}));
 }
 
 TEST_F(HighPassTest, OpenerShowsTheLoadedDialogAsItStandsAndOkUnloads)

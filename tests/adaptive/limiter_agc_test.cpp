@@ -206,6 +206,10 @@ TEST_F(LimiterAgcTest, ThresholdAndMaximumGainReachTheUnit)
     EXPECT_EQ(sendChanges(), std::vector<Sent>{});
     optionCaptioned(limiter.LimiterTHButton, "-12dB")->click();
     EXPECT_EQ(sendChanges(), (std::vector<Sent>{{8, 5193}}));
+    // Out, linked (mono), release 1.0 s: 0 in bits 12-13.
+    ASSERT_EQ(Settings.LimiterIn, 0);
+    optionCaptioned(limiter.LimiterTCButton, "1.0 seconds")->click();
+    EXPECT_EQ(sendChanges(), (std::vector<Sent>{{4, 0x4FFF}}));
     ASSERT_EQ(Settings.AgcIn, 0);
     ASSERT_EQ(Settings.AgcLink, 1);
     optionCaptioned(agc.AGCRangeButton, "35dB")->click();
