@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <stdexcept>
 
@@ -301,6 +302,95 @@ std::optional<double> parseNumber(QStringView text)
         ascii.push_back(static_cast<char>(c.unicode()));
     }
     return parseNumber(std::string_view(ascii));
+}
+
+double leadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    const std::size_t start = i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // The power of ten of the first significant digit, to tell an overflow
+    // from an underflow when the converter refuses the value.
+    std::optional<long long> firstSignificantIndex;  // counted from the start of the digits
+    long long integerDigits = 0;
+    while (i < n && isDigit(text[i])) {
+        if (text[i] != '0' && !firstSignificantIndex)
+            firstSignificantIndex = integerDigits;
+        ++integerDigits;
+        ++i;
+    }
+    long long fractionDigits = 0;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            if (text[i] != '0' && !firstSignificantIndex)
+                firstSignificantIndex = integerDigits + fractionDigits;
+            ++fractionDigits;
+            ++i;
+        }
+    }
+    // No digits, or only zeros: 0 whatever follows.
+    if (!firstSignificantIndex)
+        return 0.0;
+    std::size_t end = i;
+    long long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool exponentNegative = false;
+        if (j < n && (text[j] == '+' || text[j] == '-')) {
+            exponentNegative = text[j] == '-';
+            ++j;
+        }
+        std::size_t exponentDigits = 0;
+        while (j < n && isDigit(text[j])) {
+            if (exponent < 1000000)
+                exponent = exponent * 10 + (text[j] - '0');
+            ++j;
+            ++exponentDigits;
+        }
+        // "3e" or "3e+" is the number 3 followed by other text.
+        if (exponentDigits != 0) {
+            end = j;
+            if (exponentNegative)
+                exponent = -exponent;
+        }
+    }
+    std::string_view number = text.substr(start, end - start);
+    if (number.front() == '+')
+        number.remove_prefix(1); // the converter takes a minus sign only
+    double value = 0;
+    const auto result =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
+    if (result.ec == std::errc() && std::isfinite(value))
+        return value;
+    // Refused as out of range: too large or too small, by the power of ten of
+    // the first significant digit.
+    const long long power = integerDigits - *firstSignificantIndex - 1 + exponent;
+    if (power > 0) {
+        const double largest = std::numeric_limits<double>::max();
+        return negative ? -largest : largest;
+    }
+    return 0.0;
+}
+
+double leadingNumber(QStringView text)
+{
+    // Only the ASCII start can be a number; the first other character ends it.
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) {
+        if (c.unicode() > 127)
+            break;
+        ascii.push_back(static_cast<char>(c.unicode()));
+    }
+    return leadingNumber(std::string_view(ascii));
 }
 
 float toSingle(double value)

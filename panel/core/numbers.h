@@ -47,6 +47,15 @@
 //                       A value beyond the range of a double is refused too,
 //                       so every accepted value is finite; so is one too small
 //                       to tell from zero ("1e-400").
+//   leadingNumber       reads what a typed box holds as a number, forgivingly:
+//                       optional blanks or tabs, then the longest start of the
+//                       text that parseNumber's form allows ("1.5ms" -> 1.5,
+//                       "3e" -> 3, "-.5x" -> -0.5); the rest is ignored. A
+//                       text with no such start counts as 0 ("", "abc", "nan",
+//                       "inf", "."). A magnitude beyond a double's range gives
+//                       the largest finite double of its sign, so a caller's
+//                       limit takes it; one too small to tell from zero gives
+//                       0. The result is always finite.
 //
 // Formatting a value that is not finite throws core::OverflowError.
 #ifndef PANEL_CORE_NUMBERS_H
@@ -133,6 +142,9 @@ QString plainNumber(F value, int significantDigits = 7)
 
 std::optional<double> parseNumber(std::string_view text);
 std::optional<double> parseNumber(QStringView text);
+
+double leadingNumber(std::string_view text);
+double leadingNumber(QStringView text);
 
 } // namespace core
 

@@ -1,5 +1,6 @@
 #include "main/apply_dsp_setup.h"
 
+#include "core/path_delay.h"
 #include "link/unit_status.h"
 #include "main/channel_labels.h"
 #include "main/ravaza_control.h"
@@ -53,6 +54,14 @@ void ApplyDSPSetup(const int16_t& checkFit)
     DeriveDspSetupLimits(checkFit);
     showOnButtons(*main);
     ApplyBandwidthLimits();
+
+    // The setup keeps the path delays in milliseconds, the unit counts them
+    // in samples of the present bandwidth: derived here, so that a stored
+    // delay reaches the unit with the setup that brought it (start-up, a file
+    // opened, New) and keeps its length in time across a bandwidth change.
+    const float pathDelayFs = core::pathDelaySampleFrequency(S.BandwidthIndex);
+    for (int input = 1; input <= 4; ++input)
+        S.PathDelaySamples(input) = core::pathDelaySamplesOfMs(S.PathDelayMs(input), pathDelayFs);
 
     // A smaller budget shrinks the stored filter sizes here.
     ClampSettings();

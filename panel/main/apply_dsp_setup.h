@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // Makes the DSP setup take effect: normalises the three setup values, derives
-// the limits of the bandwidth, sizes the adaptive filters (checkFit non-zero:
+// the limits of the bandwidth, derives the path delays in samples from those
+// stored in milliseconds, sizes the adaptive filters (checkFit non-zero:
 // fitted into the block budget, with a warning and fewer or smaller stages
 // when they do not fit; zero: every stage back to one block), shows the setup
 // on the main window's buttons, clamps every setting to the new limits, clears

@@ -249,6 +249,8 @@ void RavazaControl::createMenus()
     seperator3->setObjectName(QStringLiteral("seperator3"));
     PanelEnableCom = makeItem(SettingsCom, QStringLiteral("PanelEnableCom"),
                               QStringLiteral("&Enable Panel Input Level Controls"), true);
+    PanelHeadphoneEnableCom = makeItem(SettingsCom, QStringLiteral("PanelHeadphoneEnableCom"),
+                                       QStringLiteral("Enable Panel &Headphone Controls"), true);
 
     ViewCom = makeMenu(this, QStringLiteral("ViewCom"), QStringLiteral("&View"));
     const std::array<const char*, 3> views = {"&Coefficient Display", "&Spectrum Analyzer", "&Displays Off"};
@@ -385,6 +387,8 @@ void RavazaControl::createButtonsAndStatus()
     ProcessBypassButton = makeButton(Client, QStringLiteral("ProcessBypassButton"), QStringLiteral("&Processor Out"));
     Command2 = makeButton(Client, QStringLiteral("Command2"), QStringLiteral("Co&efficient Display"));
     Command1 = makeButton(Client, QStringLiteral("Command1"), QStringLiteral("&Spectrum Analyzer"));
+    Command20 = makeButton(Client, QStringLiteral("Command20"), QStringLiteral("Path &Delay"));
+    Command21 = makeButton(Client, QStringLiteral("Command21"), QStringLiteral("Headphones"));
 
     InfoPicture = ui::make<ui::Picture>(Client, QStringLiteral("InfoPicture"));
     InfoPicture->setBackColor(palette().color(QPalette::Window));
@@ -520,6 +524,15 @@ void RavazaControl::ArrangeMainWindow()
     ui::placeTwips(*InfoPicture, 6180, 4920, 545, 545);
     ui::placeTwips(*InfoLabel, 5640, 5520, 1635, 195);
     InfoLabel->setVisible(true);
+    // The path-delay and headphone openers take the free space between the
+    // logo and the status picture, above the legal notice, so that nothing
+    // else moves for them; a smaller face fits their captions there.
+    ui::placeTwips(*Command20, 5295, 4800, 870, 255);
+    ui::placeTwips(*Command21, 5295, 5070, 870, 255);
+    QFont openerFont = font();
+    openerFont.setPixelSize(10);
+    for (QPushButton* b : {Command20, Command21})
+        b->setFont(openerFont);
 
     // 8. Stage and equalizer frames; frame 4 waits for the labelling to show it.
     for (int i = 4; i <= 8; ++i)
@@ -664,6 +677,7 @@ void RavazaControl::Form_Load()
     loadStep([this] {
         const bool panelOwnsLevels = Settings.PanelLevelControlsEnabled != 0;
         PanelEnableCom->setChecked(panelOwnsLevels);
+        PanelHeadphoneEnableCom->setChecked(Settings.PanelHeadphoneEnabled != 0);
         for (int i = 0; i <= 1; ++i) {
             LevelSlider(i)->setEnabled(!panelOwnsLevels);
             ZeroLevel(i)->setEnabled(!panelOwnsLevels);

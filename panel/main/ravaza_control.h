@@ -158,6 +158,14 @@ public:
     void LimiterSetupButton_Click();
     void Command22_Click();
     void Command23_Click();
+    // The path-delay dialog (PathCorrection) as it stands, the headphone
+    // dialog (HeadphoneControl) loaded afresh.
+    void Command20_Click();
+    void Command21_Click();
+    // Settings > Enable Panel Headphone Controls: flips the headphone
+    // dialog's "Enable Panel Controls" box (the dialog loaded hidden when it
+    // is not loaded, and left loaded), then runs the box's handler once more.
+    void PanelHeadphoneEnableCom_Click();
 
     // Brings every control in line with the settings after they changed
     // wholesale, and lets each control window of the present stage and
@@ -203,6 +211,7 @@ public:
     QAction* DSPChangeCom = nullptr;
     QAction* seperator3 = nullptr;
     QAction* PanelEnableCom = nullptr;
+    QAction* PanelHeadphoneEnableCom = nullptr;
     QMenu* ViewCom = nullptr;
     core::Table<QAction*, 1, 3> ViewDisplayCom;
     QMenu* StandAloneCom = nullptr;
@@ -271,6 +280,8 @@ public:
     QPushButton* ProcessBypassButton = nullptr;
     QPushButton* Command2 = nullptr;  // coefficient display
     QPushButton* Command1 = nullptr;  // spectrum analyzer
+    QPushButton* Command20 = nullptr; // path delays
+    QPushButton* Command21 = nullptr; // headphones
 
     // Status and identity.
     ui::Picture* InfoPicture = nullptr;

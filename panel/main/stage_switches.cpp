@@ -1,6 +1,7 @@
 #include "main/stage_switches.h"
 
 #include "main/control_windows.h"
+#include "main/headphone_panel_switch.h"
 #include "main/ravaza_control.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
@@ -9,6 +10,8 @@
 #include "ui/error_trap.h"
 #include "ui/trapped_connection.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QPushButton>
 
 namespace {
@@ -204,6 +207,29 @@ void RavazaControl::Command23_Click()
     openControlWindow("OHPFSetup", false, QString(), true);
 }
 
+void RavazaControl::Command20_Click()
+{
+    openControlWindow(kPathCorrectionWindow, false, QString(), true);
+}
+
+void RavazaControl::Command21_Click()
+{
+    // The Settings item may have left the dialog loaded hidden; its source
+    // lists were filled for the DSP setup of that load, which may have changed
+    // since (a code means another tap in mono than in stereo).
+    openControlWindow(kHeadphoneControlWindow, true, QString(), true);
+}
+
+void RavazaControl::PanelHeadphoneEnableCom_Click()
+{
+    HeadphonePanelSwitch* dialog = ui::Windows::loadInterface<HeadphonePanelSwitch>(kHeadphoneControlWindow);
+    if (dialog == nullptr)
+        return;
+    QCheckBox& box = dialog->ControlEnableBox();
+    box.setChecked(!box.isChecked());
+    dialog->ControlEnable_Click();
+}
+
 namespace {
 
 // The tool tips tell the operator what each switch does; the captions tell
@@ -253,4 +279,7 @@ void connectStageSwitches(RavazaControl& main)
     UI_CONNECT_TRAPPED(main.LimiterSetupButton, &QPushButton::clicked, &main, LimiterSetupButton_Click);
     UI_CONNECT_TRAPPED(main.Command22, &QPushButton::clicked, &main, Command22_Click);
     UI_CONNECT_TRAPPED(main.Command23, &QPushButton::clicked, &main, Command23_Click);
+    UI_CONNECT_TRAPPED(main.Command20, &QPushButton::clicked, &main, Command20_Click);
+    UI_CONNECT_TRAPPED(main.Command21, &QPushButton::clicked, &main, Command21_Click);
+    UI_CONNECT_TRAPPED(main.PanelHeadphoneEnableCom, &QAction::triggered, &main, PanelHeadphoneEnableCom_Click);
 }

@@ -173,7 +173,7 @@ struct SettingsModel {
     int16_t AgcReleaseIndex = 0;        // 0 400 ms, 1 200 ms, 2 100 ms, 3 50 ms
     int16_t AgcMaxGainIndex = 0;        // 0..6 = 5..35 dB in steps of 5 dB
     SingleTable<1, 4> PathDelayMs;      // stored form of the input path delays, ms
-    core::Table<int32_t, 1, 4> PathDelaySamples;  // form sent to the unit, samples; set only by the path-delay dialog
+    core::Table<int32_t, 1, 4> PathDelaySamples;  // form sent to the unit, samples; from PathDelayMs (DSP setup, path-delay dialog)
     int16_t HeadphoneLeftSource = 0;    // list index minus 4
     int16_t HeadphoneRightSource = 0;   // coded as the left
     int16_t HeadphoneVolume = 0;        // code 96..255, dB = (code - 192) / 2

@@ -106,6 +106,8 @@ TEST_F(LayoutTest, ControlsSitWhereTheLayoutPutsThem)
         {"Command23", 110, 4005, 1220, 375, "OHPF Setup"},
         {"AGCButton", 110, 4740, 1220, 375, "A&GC In"},
         {"AGCSetupButton", 110, 5145, 1220, 375, "AGC Setup"},
+        {"Command20", 5295, 4800, 870, 255, "Path &Delay"},
+        {"Command21", 5295, 5070, 870, 255, "Headphones"},
     };
     for (const Placement& row : rows) {
         SCOPED_TRACE(row.name);
@@ -121,6 +123,21 @@ TEST_F(LayoutTest, ControlsSitWhereTheLayoutPutsThem)
     EXPECT_EQ(w.StageButton.button(7)->toolTip(), "9 DSP Stages including EQ");
     EXPECT_EQ(w.LegalNoticeLabel->text(), program::legalNotice());
     EXPECT_EQ(w.windowTitle(), program::title() + " Ravaza Control Panel");
+}
+
+TEST_F(LayoutTest, PathDelayAndHeadphoneButtonsCoverNoOtherControl)
+{
+    RavazaControl& w = mainWindow();
+    for (QPushButton* opener : {w.Command20, w.Command21}) {
+        ASSERT_EQ(opener->parentWidget(), w.Client);
+        for (QObject* child : w.Client->children()) {
+            auto* other = qobject_cast<QWidget*>(child);
+            if (other == nullptr || other == opener || !other->isVisibleTo(&w))
+                continue;
+            EXPECT_FALSE(opener->geometry().intersects(other->geometry()))
+                << opener->objectName().toStdString() << " covers " << other->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(LayoutTest, HiddenControlsAndTheMetersShortenedScale)
@@ -192,7 +209,8 @@ TEST_F(LayoutTest, MenuBar)
                                              "&View/Edit File Description", "E&xit"}));
     EXPECT_EQ(items(w.SettingsCom), QStringList({"&Connect to " + title, "&Disconnect from " + title, "-",
                                                  "Connect &Settings", "DS&P Settings", "-",
-                                                 "&Enable Panel Input Level Controls"}));
+                                                 "&Enable Panel Input Level Controls",
+                                                 "Enable Panel &Headphone Controls"}));
     EXPECT_EQ(items(w.LocalConnectSetup), QStringList({"&Com Port", "&Baud Rate"}));
     EXPECT_EQ(items(w.ComPortCom),
               QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"}));

@@ -154,6 +154,16 @@ TEST_F(StartupTest, PanelLevelControlsFromTheWorkingSettings)
     }
 }
 
+TEST_F(StartupTest, PanelHeadphoneControlsCheckFromTheWorkingSettings)
+{
+    for (int16_t panelOwnsHeadphones : {int16_t{1}, int16_t{0}}) {
+        SCOPED_TRACE(panelOwnsHeadphones);
+        writeSetupFile(kWorkingFile, [&] { Settings.PanelHeadphoneEnabled = panelOwnsHeadphones; });
+        RavazaControl& w = start();
+        EXPECT_EQ(w.PanelHeadphoneEnableCom->isChecked(), panelOwnsHeadphones != 0);
+    }
+}
+
 TEST_F(StartupTest, TheConnectsDspSetupRebuildsTheWindowFromTheSettingsRead)
 {
     // As the connect does whether or not a unit answers.

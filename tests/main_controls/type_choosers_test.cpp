@@ -286,6 +286,10 @@ TEST_F(TypeChoosersTest, WhileSettingsLoadTheEqualizerComboKeepsTheCurve)
 TEST_F(TypeChoosersTest, RebuildSelectsTheCombosWithoutTheirHandlers)
 {
     RavazaControl& w = mainWindow();
+    // The rebuild reloads the high-pass dialogs, whose own loads set the
+    // countdown; here only the combos' handlers are watched.
+    for (const char* dialog : {"IHPFSetup", "OHPFSetup"})
+        ui::Windows::unregisterWindow(dialog);
     Settings.StageFilterType(2) = typeCode(FilterType::MultipleNotch);
     Settings.EqualizerType(1) = typeCode(EqualizerType::DualParametric);
     w.ConfigRavazaControl();
