@@ -1,8 +1,10 @@
 #include "displays/window_registration.h"
 
+#include "displays/display_registration.h"
 #include "main/splash.h"
 
 void registerAllWindows()
 {
     registerPanelWindows();
+    registerDisplayWindows();
 }
