@@ -11,7 +11,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <QPoint>
 
 #include <cstdint>
@@ -69,10 +68,14 @@ private:
     void moveTo(QPoint point);
     void lineTo(QPoint point);
     void beginPainting();
-    void usePen(QColor colour);
 
     QImage& image_;
-    QPainter painter_;
+    // While a drawing call paints: the image's pixels, taken once per call.
+    bool painting_ = false;
+    uchar* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     SurfaceRegistration registration_;
     uint32_t deviceContext_ = 0;
     std::function<void()> onFinished_;
