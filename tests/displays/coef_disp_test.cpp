@@ -503,6 +503,19 @@ TEST_F(CoefDispTest, TheRealWindowKeepsItsMinimumAndProportion)
               static_cast<int>(std::nearbyint(std::nearbyint(855 * 1100 * 15 / 8400.0) / 15)));
 }
 
+TEST_F(CoefDispTest, AWindowSystemThatRefusesTheWideningGetsTheWindowLaidOutAsItIs)
+{
+    CoefDisp& d = shown(1023);
+    // A window system that gives at most 650 pixels across.
+    d.setMaximumSize(650, 2000);
+    d.resize(640, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(d.size(), QSize(650, 700));
+    EXPECT_EQ(d.ClientWidthTwips, 650 * 15);
+    EXPECT_EQ(d.ClientHeightTwips, 700 * 15);
+    EXPECT_EQ(d.CoefPixelX[512], static_cast<int16_t>(std::nearbyint(7306.0 * 650 * 15 / (15 * 8400.0))));
+}
+
 TEST_F(CoefDispTest, ShowingTheStageOfAnActiveWindowRebuildsForIt)
 {
     CoefDisp& d = shown(1023);
