@@ -4,9 +4,9 @@
 // Traces are erased by drawing them again in black, so every line must land on
 // exactly the pixels it covered before: one pixel wide, no antialiasing, the
 // same pixels for the same end points every time, and lines that leave out
-// their end pixel like the line drawing the
-// library was written for (the next segment starts on that pixel, and an erase
-// that reached it early would nick the new trace).
+// their end pixel like the line drawing the library was written for (the next
+// segment starts on that pixel, and an erase that reached it early would nick
+// the new trace).
 #ifndef PANEL_DISPLAYS_TRACE_IMAGE_SURFACE_H
 #define PANEL_DISPLAYS_TRACE_IMAGE_SURFACE_H
 
