@@ -1,9 +1,7 @@
 #include "displays/trace_image_surface.h"
 
-#include <QPen>
-#include <QRect>
-
 #include <algorithm>
+#include <cstdlib>
 
 namespace ui {
 
@@ -17,8 +15,6 @@ TraceImageSurface::~TraceImageSurface()
     if (deviceContext_ != 0 && registration_.releaseSurface != nullptr)
         registration_.releaseSurface(deviceContext_);
     deviceContext_ = 0;
-    if (painter_.isActive())
-        painter_.end();
 }
 
 uint32_t TraceImageSurface::attach(SurfaceRegistration registration)
@@ -47,9 +43,10 @@ VelqSurface TraceImageSurface::callbacks()
 
 void TraceImageSurface::finish()
 {
-    if (!painter_.isActive())
+    if (!painting_)
         return;
-    painter_.end();
+    painting_ = false;
+    bits_ = nullptr;
     if (onFinished_)
         onFinished_();
 }
@@ -94,41 +91,48 @@ void TraceImageSurface::moveTo(QPoint point)
 void TraceImageSurface::lineTo(QPoint point)
 {
     beginPainting();
-    if (painter_.pen().color() != colour_)
-        usePen(colour_);
-    // Qt draws a line's end pixel; the line drawing the traces rely on does not.
-    // Put back what was there, so a zero-length line draws nothing as well. The
-    // painter has the image to itself (beginning to paint detached it), so the
-    // pixel can be written directly, which is far cheaper than a fill.
-    const bool endInside = image_.rect().contains(point);
-    const QRgb endBefore = endInside ? std::as_const(image_).pixel(point) : 0;
-    painter_.drawLine(position_, point);
-    if (endInside)
-        image_.setPixel(point, endBefore);
+    // The line drawing the traces rely on leaves out a line's end pixel: the
+    // next segment starts there. Drawn pixel by pixel into the image, without
+    // a painter: a trace is a thousand short lines per frame, and a painter's
+    // set-up per line costs more than the pixels.
+    const QRgb colour = colour_.rgb();
+    int x = position_.x();
+    int y = position_.y();
+    const int dx = std::abs(point.x() - x);
+    const int dy = -std::abs(point.y() - y);
+    const int stepX = x < point.x() ? 1 : -1;
+    const int stepY = y < point.y() ? 1 : -1;
+    int error = dx + dy;
+    while (x != point.x() || y != point.y()) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_)
+            reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * bytesPerLine_)[x] = colour;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
     position_ = point;
 }
 
 void TraceImageSurface::beginPainting()
 {
-    if (painter_.isActive())
+    if (painting_)
         return;
-    // The end pixel is saved and put back as a colour value, which only a
-    // 32-bit image takes as it is (an indexed image wants a palette index).
+    // Pixels are written as 32-bit colour values.
     if (image_.format() != QImage::Format_RGB32 && image_.format() != QImage::Format_ARGB32
         && image_.format() != QImage::Format_ARGB32_Premultiplied)
         image_.convertTo(QImage::Format_RGB32);
-    painter_.begin(&image_);
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    usePen(colour_);
-}
-
-void TraceImageSurface::usePen(QColor colour)
-{
-    QPen pen(colour);
-    pen.setWidth(1);
-    pen.setCosmetic(true);
-    pen.setCapStyle(Qt::SquareCap); // both ends drawn; lineTo puts the end pixel back
-    painter_.setPen(pen);
+    // Detaches the image once for the whole drawing call.
+    bits_ = image_.bits();
+    bytesPerLine_ = image_.bytesPerLine();
+    width_ = image_.width();
+    height_ = image_.height();
+    painting_ = true;
 }
 
 } // namespace ui

@@ -2,16 +2,16 @@
 // draws its traces through it onto a retained image that the window shows.
 //
 // Traces are erased by drawing them again in black, so every line must land on
-// exactly the pixels it covered before: no antialiasing, a one-pixel cosmetic
-// pen, and lines that leave out their end pixel like the line drawing the
-// library was written for (the next segment starts on that pixel, and an erase
-// that reached it early would nick the new trace).
+// exactly the pixels it covered before: one pixel wide, no antialiasing, the
+// same pixels for the same end points every time, and lines that leave out
+// their end pixel like the line drawing the library was written for (the next
+// segment starts on that pixel, and an erase that reached it early would nick
+// the new trace).
 #ifndef PANEL_DISPLAYS_TRACE_IMAGE_SURFACE_H
 #define PANEL_DISPLAYS_TRACE_IMAGE_SURFACE_H
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <QPoint>
 
 #include <cstdint>
@@ -69,10 +69,14 @@ private:
     void moveTo(QPoint point);
     void lineTo(QPoint point);
     void beginPainting();
-    void usePen(QColor colour);
 
     QImage& image_;
-    QPainter painter_;
+    // While a drawing call paints: the image's pixels, taken once per call.
+    bool painting_ = false;
+    uchar* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     SurfaceRegistration registration_;
     uint32_t deviceContext_ = 0;
     std::function<void()> onFinished_;

@@ -1,6 +1,7 @@
 #include "displays/window_registration.h"
 
 #include "adaptive/adaptive_windows.h"
+#include "displays/display_registration.h"
 #include "filters/filter_windows.h"
 #include "main/splash.h"
 
@@ -9,4 +10,5 @@ void registerAllWindows()
     registerPanelWindows();
     registerFilterWindows();
     registerAdaptiveWindows();
+    registerDisplayWindows();
 }

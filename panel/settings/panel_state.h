@@ -22,6 +22,10 @@ struct PanelState {
                                         // 2 spectrum analyzer, 3 spectral inverse window
     int16_t SettingsSendCountdown = 0;  // 5 after a change (7 after an adaptive size change); the poll step serves it
     int16_t CoefFilterSelect = 0;       // filter 0..3 the coefficient display shows; the poll reads stage + 1
+    int16_t CoefZoomIndex = 0;          // coefficient display window length 0..12 (32 .. 8192 coefficients)
+    int16_t CoefScaleIndex = 0;         // coefficient display vertical scale 0..7 (1X .. 200X)
+    int16_t CoefWindowStart = 0;        // first coefficient in the coefficient display's plot
+    int16_t CoefMarkerColumn = 0;       // plot column 0..511 of the marker line last drawn, for erasing it
     int16_t PollSegment = 0;            // coefficient block last requested, or spectral inverse segment 0..7 drawn last
     int16_t EqualizerPollTurn = 0;      // true: the poll step's next exchange asks for the equalizer levels
 };

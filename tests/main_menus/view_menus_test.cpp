@@ -236,6 +236,9 @@ TEST_F(ViewMenuTest, DisplaysOffSetsTheStatusCodeFromTheLink)
 
 TEST_F(ViewMenuTest, ChoosingADisplayThatIsNotThereStillSetsTheModes)
 {
+    // Neither display registered (the fresh start registers the panel's own).
+    for (const char* name : {kAnalyzerWindow, kCoefDisplayWindow})
+        ui::Windows::unregisterWindow(name);
     RavazaControl& main = mainWindow();
     Settings.ChannelConfiguration = 2;
     main.ViewDisplayCom(2)->trigger();

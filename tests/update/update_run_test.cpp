@@ -573,7 +573,8 @@ private:
 
 TEST_F(UpdateTest, FilterSizeChangeReinitialisesTheCoefficientDisplayFirst)
 {
-    ui::Windows::ensureRegistered<RecordingCoefDisplay>();
+    // In place of the real display, which the fresh start registers.
+    ui::Windows::registerWindow(kCoefDisplayWindow, [] { return new RecordingCoefDisplay; });
     RecordingCoefDisplay::presses = 0;
     settle();
     EXPECT_FALSE(ui::Windows::isLoaded(kCoefDisplayWindow));
