@@ -80,7 +80,9 @@ public:
     // (places as in the window, relative to Picture1 at 1200, 180), GainBG,
     // its scale labels and LCEGainLabel in the frame "Current Gain"
     // (LCEGainLabel at gainLabelLeft, 840), the marker on the transfer
-    // picture's overlay (hidden) and LCE_Timer (50 ms, off).
+    // picture's overlay (hidden) and LCE_Timer (50 ms, off). The window's
+    // transfer picture must exist by then; the window's LCE_Timer_Timer
+    // handler connects to LCE_Timer and runs LCE_Timer_Timer() below.
     DynamicsMeter(DynamicsMeterWindow& window, QWidget& form, QWidget& currentGainFrame, int gainLabelLeft);
 
     // One tick of LCE_Timer (the window's LCE_Timer_Timer runs it): the timer

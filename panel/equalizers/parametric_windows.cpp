@@ -70,7 +70,9 @@ QString indexed(const char* name, int s)
 int lowestRatioAt(float centre)
 {
     const double n = core::roundHalfEven(static_cast<double>(centre) * 3 * 100);
-    return static_cast<int>(std::clamp(n, 29.0, 600.0));
+    if (!(n >= 29)) // also a centre that is not a number
+        return 29;
+    return n > 600 ? 600 : static_cast<int>(n);
 }
 
 } // namespace
