@@ -2,6 +2,7 @@
 
 #include "adaptive/adaptive_windows.h"
 #include "displays/display_registration.h"
+#include "equalizers/equalizer_windows.h"
 #include "filters/filter_windows.h"
 #include "main/splash.h"
 
@@ -9,6 +10,7 @@ void registerAllWindows()
 {
     registerPanelWindows();
     registerFilterWindows();
+    registerEqualizerWindows();
     registerAdaptiveWindows();
     registerDisplayWindows();
 }

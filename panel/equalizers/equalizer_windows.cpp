@@ -1,0 +1,10 @@
+#include "equalizers/equalizer_windows.h"
+
+#include "equalizers/parametric_windows.h"
+#include "ui/form.h"
+
+void registerEqualizerWindows()
+{
+    ui::Windows::registerWindow(CtlParEq::kFormName, [] { return new CtlParEq(); });
+    ui::Windows::registerWindow(CtPar2Eq::kFormName, [] { return new CtPar2Eq(); });
+}
