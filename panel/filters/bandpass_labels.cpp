@@ -1,22 +1,10 @@
 #include "filters/bandpass_labels.h"
 
 #include "core/numbers.h"
+#include "filters/lowpass_labels.h"
 
 #include <algorithm>
 
-namespace {
-
-// The slope of a band edge in dB per octave: it grows with 2N - 1 and with
-// the edge frequency, all in double precision.
-QString slopeText(int slope, double edgeFrequency, float sampleFrequency)
-{
-    double t = (static_cast<double>(slope) + slope - 1) * 37;
-    t *= edgeFrequency;
-    const double d = static_cast<double>(sampleFrequency) * 3;
-    return core::formatNumber(t / d + 0.5, "0.0");
-}
-
-} // namespace
 
 const BandTables& bandTables(BandKind kind)
 {
@@ -39,15 +27,18 @@ int acceptedUpperCutoff(int value, int storedLower)
 
 QString lowerCutoffText(int lower)
 {
-    return lower == 0 ? QStringLiteral("(Out)") : core::plainNumber(lower);
+    // The lower edge is off at 0, as a highpass edge is.
+    return cutoffText(BandEdge::Highpass, lower);
 }
 
 BandSlopeTexts bandSlopeTexts(BandKind kind, int slope, int lower, int upper, float sampleFrequency)
 {
+    // A highpass edge's slope is computed from half its cutoff, a lowpass
+    // edge's from the cutoff itself.
     const bool halveLower = bandTables(kind).halveLowerEdge;
-    const double lowerEdge = halveLower ? lower / 2.0 : lower;
-    const double upperEdge = halveLower ? upper : upper / 2.0;
-    return {slopeText(slope, lowerEdge, sampleFrequency), slopeText(slope, upperEdge, sampleFrequency)};
+    const BandEdge lowerEdge = halveLower ? BandEdge::Highpass : BandEdge::Lowpass;
+    const BandEdge upperEdge = halveLower ? BandEdge::Lowpass : BandEdge::Highpass;
+    return {slopeText(lowerEdge, slope, lower, sampleFrequency), slopeText(upperEdge, slope, upper, sampleFrequency)};
 }
 
 BandLabels bandLabels(BandKind kind, int16_t stage)
@@ -56,9 +47,9 @@ BandLabels bandLabels(BandKind kind, int16_t stage)
     const int maxFrequency = Settings.MaxFrequency;
     const int lower = std::clamp<int>((Settings.*t.lowerCutoff)(stage), 0, maxFrequency - kMinimumBandSpan);
     const int upper = std::clamp<int>((Settings.*t.upperCutoff)(stage), 0, maxFrequency);
-    const int slope = std::clamp<int>((Settings.*t.slope)(stage), 3, 463);
-    const int attenuation = std::clamp<int>((Settings.*t.attenuation)(stage), 10, 60);
+    const int slope = std::clamp<int>((Settings.*t.slope)(stage), kSlopeSliderMin, kSlopeSliderMax);
+    const int attenuation = std::clamp<int>((Settings.*t.attenuation)(stage), kAttenuationSliderMin, kAttenuationSliderMax);
     const BandSlopeTexts slopes = bandSlopeTexts(kind, slope, lower, upper, Settings.SampleFrequency);
     return {lowerCutoffText(lower), core::plainNumber(upper), slopes.lower, slopes.upper,
-            core::plainNumber(attenuation)};
+            attenuationText(attenuation)};
 }

@@ -40,7 +40,8 @@ int acceptedUpperCutoff(int value, int storedLower);
 // "(Out)" for a lower cutoff of 0 (the lower edge off), else the integer text.
 QString lowerCutoffText(int lower);
 
-// The two slope texts in dB per octave, from the slope parameter and both
+// The two slope texts in dB per octave (the slope text of the lowpass and
+// highpass windows), from the slope parameter and both
 // cutoffs as the sliders stand.
 struct BandSlopeTexts {
     QString lower;  // Slope1, "Lower:"
