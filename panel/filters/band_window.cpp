@@ -16,8 +16,27 @@
 
 namespace {
 
-const BandWindowDifferences bandpass = {CtlBPF::kFormName, BandKind::Bandpass, 6075, 2730, 735, 1095, "Label6", 975};
-const BandWindowDifferences bandstop = {CtlBSF::kFormName, BandKind::Bandstop, 6105, 2760, 855, 975, "Label8", 1095};
+const BandWindowDifferences bandpass = {
+    .formName = CtlBPF::kFormName,
+    .kind = BandKind::Bandpass,
+    .clientWidth = 6075,
+    .clientHeight = 2730,
+    .edgeLabelWidth = 735,
+    .lowerUnitWidth = 1095,
+    .upperUnitName = "Label6",
+    .upperUnitWidth = 975,
+};
+
+const BandWindowDifferences bandstop = {
+    .formName = CtlBSF::kFormName,
+    .kind = BandKind::Bandstop,
+    .clientWidth = 6105,
+    .clientHeight = 2760,
+    .edgeLabelWidth = 855,
+    .lowerUnitWidth = 975,
+    .upperUnitName = "Label8",
+    .upperUnitWidth = 1095,
+};
 
 // Where the sliders stand before loading.
 constexpr int kLowerBeforeLoading = 0;

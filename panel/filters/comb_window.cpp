@@ -16,13 +16,27 @@
 namespace {
 
 const CombWindowDifferences comb = {
-    CtlComb::kFormName, CombKind::Comb, "Comb Frequency", "Notch Limit", "Notch Depth", "Notch Harmonics",
-    "FreqScroll",       "LimitScroll",  1,
+    .formName = CtlComb::kFormName,
+    .kind = CombKind::Comb,
+    .frequencyCaption = "Comb Frequency",
+    .limitCaption = "Notch Limit",
+    .depthCaption = "Notch Depth",
+    .harmonicsCaption = "Notch Harmonics",
+    .frequencySliderName = "FreqScroll",
+    .limitSliderName = "LimitScroll",
+    .limitStep = 1,
 };
 
 const CombWindowDifferences inverseComb = {
-    CtlSpcht::kFormName, CombKind::InverseComb, "Fundamental Frequency", "Harmonic Limit", "Attenuation",
-    "Enhance Harmonics", "HScroll1", "HScroll2", 50,
+    .formName = CtlSpcht::kFormName,
+    .kind = CombKind::InverseComb,
+    .frequencyCaption = "Fundamental Frequency",
+    .limitCaption = "Harmonic Limit",
+    .depthCaption = "Attenuation",
+    .harmonicsCaption = "Enhance Harmonics",
+    .frequencySliderName = "HScroll1",
+    .limitSliderName = "HScroll2",
+    .limitStep = 50,
 };
 
 // Where the sliders stand before loading: the frequency slider at D = 795,

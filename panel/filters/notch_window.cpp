@@ -15,13 +15,31 @@
 namespace {
 
 const NarrowWindowDifferences notch = {
-    CtlNotch::kFormName, NarrowKind::Notch, "Notch Frequency", "Notch Depth", "Notch Width", "NWidth", "Label4", 615,
-    4680, 2505, 3000,
+    .formName = CtlNotch::kFormName,
+    .kind = NarrowKind::Notch,
+    .frequencyCaption = "Notch Frequency",
+    .depthCaption = "Notch Depth",
+    .widthCaption = "Notch Width",
+    .widthLabelName = "NWidth",
+    .widthUnitName = "Label4",
+    .widthUnitWidth = 615,
+    .clientWidth = 4680,
+    .clientHeight = 2505,
+    .buttonLeft = 3000,
 };
 
 const NarrowWindowDifferences slot = {
-    CtlSlot::kFormName, NarrowKind::Slot, "Slot Frequency", "Stopband Attenuation", "Slot Width", "SWidth", "Label2",
-    375, 4665, 2490, 3240,
+    .formName = CtlSlot::kFormName,
+    .kind = NarrowKind::Slot,
+    .frequencyCaption = "Slot Frequency",
+    .depthCaption = "Stopband Attenuation",
+    .widthCaption = "Slot Width",
+    .widthLabelName = "SWidth",
+    .widthUnitName = "Label2",
+    .widthUnitWidth = 375,
+    .clientWidth = 4665,
+    .clientHeight = 2490,
+    .buttonLeft = 3240,
 };
 
 // Where the sliders stand before loading.

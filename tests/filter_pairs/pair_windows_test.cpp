@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -481,7 +482,39 @@ TEST_F(PairWindowTest, HarmonicOptionsKeepTheirCodesWhereverTheyStand)
 }
 
 // ---------------------------------------------------------------------------
-// Every window: what loading marks, and the report's texts
+// Every window: the tab order, what loading marks, and the report's texts
+
+TEST_F(PairWindowTest, TabOrderStartsAtTheFirstSliderAndEndsAtOk)
+{
+    struct Case {
+        FilterType type;
+        std::vector<QString> order;  // after the first control
+    };
+    const Case cases[] = {
+        {FilterType::Bandpass, {"HScroll4", "HScroll2", "HScroll3", "Command3", "Command1"}},
+        {FilterType::Slot, {"HScroll3", "HScroll2", "Command3", "Command1"}},
+        {FilterType::Comb,
+         {"LimitScroll", "HScroll3", "Harmonic(0)", "Harmonic(2)", "Harmonic(1)", "Command3", "Command1"}},
+    };
+    for (const Case& c : cases) {
+        useSetup(0, 1, {c.type});
+        openFilterWindow(1, [&](ui::Form& window) {
+            QWidget* next = window.focusWidget();
+            ASSERT_NE(next, nullptr);
+            std::vector<QString> order;
+            for (size_t i = 0; i < c.order.size(); ++i) {
+                next = next->nextInFocusChain();
+                while (next->focusPolicy() == Qt::NoFocus || next->focusProxy() != nullptr)
+                    next = next->nextInFocusChain();
+                // A slider's focus rests on the bar inside it.
+                order.push_back(qobject_cast<ui::ScrollBar*>(next->parentWidget()) ? next->parentWidget()->objectName()
+                                                                                  : next->objectName());
+            }
+            EXPECT_EQ(order, c.order) << window.formName();
+        });
+    }
+}
+
 
 TEST_F(PairWindowTest, LoadsMarkAsEachWindowDoes)
 {
