@@ -28,6 +28,8 @@ struct PanelState {
     int16_t CoefMarkerColumn = 0;       // plot column 0..511 of the marker line last drawn, for erasing it
     int16_t PollSegment = 0;            // coefficient block last requested, or spectral inverse segment 0..7 drawn last
     int16_t EqualizerPollTurn = 0;      // true: the poll step's next exchange asks for the equalizer levels
+    int16_t SlidersLoading = 0;         // 1 while the bandpass, bandstop or spectral inverse window positions
+                                        // its sliders in its load step: their change handlers then only relabel
 };
 
 struct LinkState {

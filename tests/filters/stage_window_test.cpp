@@ -470,6 +470,15 @@ TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
         {FilterType::Lowpass, Key::Enter, true},         {FilterType::Lowpass, Key::Esc, true},
         {FilterType::Lowpass, Key::EnterOnInOut, false}, {FilterType::Highpass, Key::Enter, true},
         {FilterType::Highpass, Key::Esc, true},          {FilterType::Highpass, Key::EnterOnInOut, false},
+        {FilterType::Bandpass, Key::Enter, true},        {FilterType::Bandpass, Key::Esc, true},
+        {FilterType::Bandpass, Key::EnterOnInOut, false}, {FilterType::Bandstop, Key::Enter, true},
+        {FilterType::Bandstop, Key::Esc, true},          {FilterType::Bandstop, Key::EnterOnInOut, false},
+        {FilterType::Notch, Key::Enter, true},           {FilterType::Notch, Key::Esc, true},
+        {FilterType::Notch, Key::EnterOnInOut, false},   {FilterType::Slot, Key::Enter, true},
+        {FilterType::Slot, Key::Esc, true},              {FilterType::Slot, Key::EnterOnInOut, false},
+        {FilterType::Comb, Key::Enter, true},            {FilterType::Comb, Key::Esc, true},
+        {FilterType::Comb, Key::EnterOnInOut, false},    {FilterType::InverseComb, Key::Enter, true},
+        {FilterType::InverseComb, Key::Esc, true},       {FilterType::InverseComb, Key::EnterOnInOut, false},
     };
     Settings.ProcessorIn = 1;
     for (const Case& c : cases) {
