@@ -1,4 +1,4 @@
-// Windows need an application object; the tests run on the offscreen platform.
+// Windows need an application object; tests run on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
