@@ -1,5 +1,6 @@
 #include "displays/window_registration.h"
 
+#include "equalizers/equalizer_windows.h"
 #include "filters/filter_windows.h"
 #include "main/splash.h"
 
@@ -7,4 +8,5 @@ void registerAllWindows()
 {
     registerPanelWindows();
     registerFilterWindows();
+    registerEqualizerWindows();
 }
