@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,44 @@ TEST_F(MultiBandWindowTest, LoadingNormalisesTheWidthsAndMarksNothing)
             EXPECT_EQ(Synthesis.StageChanged(stage), 0);
         EXPECT_EQ(Panel.SettingsSendCountdown, 0);
         ui::Windows::unload(twin.name);
+    }
+}
+
+// Keys on the sliders, which store as any change does; Enter and Esc press OK.
+TEST_F(MultiBandWindowTest, Keys)
+{
+    struct Case {
+        int16_t slider;
+        Qt::Key key;
+        int value;
+    };
+    const Case cases[] = {
+        {1, Qt::Key_Right, 1001}, {1, Qt::Key_Left, 999},     {1, Qt::Key_PageDown, 1050}, {1, Qt::Key_PageUp, 950},
+        {1, Qt::Key_End, 3200},   {1, Qt::Key_Home, 0},       {2, Qt::Key_PageDown, 20},   {2, Qt::Key_Right, 11},
+        {2, Qt::Key_End, 200},    {2, Qt::Key_Home, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "HScroll" << c.slider << " key " << c.key);
+        S.MultiNotchFrequency(2, 1) = 1000;
+        S.MultiNotchWidth(2, 1) = 21;
+        MultiBandWindow& w = kTwins[0].load();
+        QTest::keyClick(w.HScroll(c.slider)->focusProxy(), c.key);
+        EXPECT_EQ(w.HScroll(c.slider)->Value(), c.value);
+        if (c.slider == 1) {
+            EXPECT_EQ(S.MultiNotchFrequency(2, 1), c.value);
+        } else {
+            EXPECT_EQ(S.MultiNotchWidth(2, 1), 2 * c.value + 1);
+        }
+        ui::Windows::unload(kTwins[0].name);
+    }
+    for (const Twin& twin : kTwins) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            MultiBandWindow& w = twin.load();
+            w.show();
+            QTest::keyClick(&w, key);
+            EXPECT_EQ(ui::Windows::find(twin.name), nullptr) << twin.name << " key " << key;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 
@@ -289,8 +328,9 @@ TEST_F(MultiBandWindowTest, BuildSwitchesABypassedStageInWhenItsInOutButtonIsEna
 
         EXPECT_EQ(w.inOutButton()->text(), c.caption);
         EXPECT_EQ(w.inOutButton()->isEnabled(), c.enabled);
-        EXPECT_EQ(main.FilterOutButton(2)->text(), c.bypassed && c.processorIn ? "Filter In"
-                                                                                : main.FilterOutButton(2)->text());
+        if (c.processorIn != 0) {
+            EXPECT_EQ(main.FilterOutButton(2)->text(), "Filter In");
+        }
         EXPECT_EQ(S.StageFilterIn(2), c.stageIn);
         EXPECT_EQ(Panel.SettingsSendCountdown, c.countdown);
         ui::Windows::unload(kTwins[0].name);
