@@ -1,6 +1,5 @@
-// The equalizer windows (and the twenty-band graphic filter stage window,
-// which shares its class with the equalizer's) made known to the window
-// registry.
+// The equalizer and dynamics windows of this folder made known to the window
+// registry (called by registerAllWindows, displays/window_registration.h).
 #ifndef PANEL_EQUALIZERS_EQUALIZER_WINDOWS_H
 #define PANEL_EQUALIZERS_EQUALIZER_WINDOWS_H
 

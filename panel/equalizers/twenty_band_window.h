@@ -1,8 +1,9 @@
 // The twenty-band graphic windows: CtlEq edits equalizer type 0 (the curve of
 // the equalizer's coefficient slot, GraphicGains row eq + 8), Ctl20Ban a
 // filter stage of type 13 (TwentyBandGain row of the stage). One class, two
-// names; the equalizer window sits here because this layer sees the filter
-// windows' frame.
+// names, both registered by this folder (equalizers/equalizer_windows.h): the
+// filter stage's twin lives beside the equalizer's, since this layer sees the
+// filter windows' frame and not the other way round.
 #ifndef PANEL_EQUALIZERS_TWENTY_BAND_WINDOW_H
 #define PANEL_EQUALIZERS_TWENTY_BAND_WINDOW_H
 

@@ -211,6 +211,18 @@ TEST_F(MultiBandWindowTest, ThePageButtonAlternatesThePages)
     ui::press(*w.Command4);
     EXPECT_TRUE(pageShown(1));
     EXPECT_EQ(w.Command4->text(), "Control 9-16");
+    // Tab passes by the sliders of the page not shown.
+    w.show();
+    w.HScroll(16)->focusProxy()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.HScroll(16)->focusProxy(), Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), w.SynthButton);
+    QTest::keyClick(w.SynthButton, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.focusWidget(), w.HScroll(16)->focusProxy());
+    ui::press(*w.Command4);
+    w.SynthButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.SynthButton, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.focusWidget(), w.HScroll(32)->focusProxy());
+    ui::press(*w.Command4);
     // Frames n and n + 8 share a place.
     EXPECT_EQ(w.Frame(3)->geometry(), w.Frame(11)->geometry());
     EXPECT_EQ(w.Frame(16)->title(), "Slot16 Freq/Width");
