@@ -14,13 +14,23 @@
 namespace {
 
 const BandEdgeDifferences lowpass = {
-    CtlLPF::kFormName,           BandEdge::Lowpass, &SettingsModel::LowpassCutoff, &SettingsModel::LowpassSlope,
-    &SettingsModel::LowpassAttenuation, 2490, 3120,
+    .formName = CtlLPF::kFormName,
+    .edge = BandEdge::Lowpass,
+    .cutoffTable = &SettingsModel::LowpassCutoff,
+    .slopeTable = &SettingsModel::LowpassSlope,
+    .attenuationTable = &SettingsModel::LowpassAttenuation,
+    .clientHeight = 2490,
+    .buttonLeft = 3120,
 };
 
 const BandEdgeDifferences highpass = {
-    CtlHPF::kFormName,           BandEdge::Highpass, &SettingsModel::HighpassCutoff, &SettingsModel::HighpassSlope,
-    &SettingsModel::HighpassAttenuation, 2505, 3000,
+    .formName = CtlHPF::kFormName,
+    .edge = BandEdge::Highpass,
+    .cutoffTable = &SettingsModel::HighpassCutoff,
+    .slopeTable = &SettingsModel::HighpassSlope,
+    .attenuationTable = &SettingsModel::HighpassAttenuation,
+    .clientHeight = 2505,
+    .buttonLeft = 3000,
 };
 
 // Where the sliders stand before loading.

@@ -29,6 +29,10 @@
 //  - Keys: the row's OK role names the default and cancel buttons (Enter and
 //    Esc, ui::Form), the help topic is the row's (F1). The first control of
 //    the tab order (setTabOrderChain) has the focus when the window shows.
+//  - Sliders: a slider whose Scroll handler runs its Change handler is built
+//    with ui::DragReports::ChangePerStep (ui::makeLabelledSlider's default),
+//    so a drag runs the handler once per step and not again at the release;
+//    the keys of ui::ScrollBar move it.
 //
 // A window of the frame:
 //

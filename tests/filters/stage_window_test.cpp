@@ -197,6 +197,22 @@ TEST_F(StageWindowFrameTest, PressingInOutSwitchesTheStageAndFlipsBothCaptions)
     EXPECT_EQ(captionAtOpening, "Filter Out");
 }
 
+TEST_F(StageWindowFrameTest, TheWindowTogglesItsOwnCaptionRatherThanCopyingTheMainOne)
+{
+    // While both agree the two rules give the same captions; when the main
+    // window's button was switched behind the window's back, the window's
+    // button keeps toggling its own caption.
+    Settings.StageFilterIn(1) = -1;
+    mainWindow().ConfigRavazaControl();
+    FrameOnlyWindow& window = loadFrameOnly("CtlNotch", 1);
+    ASSERT_EQ(window.Command3->text(), "Filter In");
+    ui::press(*mainWindow().FilterOutButton(1));
+    ASSERT_EQ(mainWindow().FilterOutButton(1)->text(), "Filter Out");
+    window.Command3_Click();
+    EXPECT_EQ(mainWindow().FilterOutButton(1)->text(), "Filter In");
+    EXPECT_EQ(window.Command3->text(), "Filter Out");
+}
+
 TEST_F(StageWindowFrameTest, EqualizerWindowsSwitchAndMarkTheirEqualizer)
 {
     Settings.EqualizerIn(1) = 1;
@@ -437,6 +453,52 @@ TEST_F(StageWindowFrameTest, EnterEscAndF1FollowTheRow)
             ui::Windows::unload(row.formName);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// The windows as built, opened from the main window: each window adds its
+// filter type here.
+TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
+{
+    enum class Key { Enter, Esc, EnterOnInOut };
+    struct Case {
+        FilterType type;
+        Key key;
+        bool unloaded;
+    };
+    const Case cases[] = {
+        {FilterType::Lowpass, Key::Enter, true},         {FilterType::Lowpass, Key::Esc, true},
+        {FilterType::Lowpass, Key::EnterOnInOut, false}, {FilterType::Highpass, Key::Enter, true},
+        {FilterType::Highpass, Key::Esc, true},          {FilterType::Highpass, Key::EnterOnInOut, false},
+        {FilterType::MultipleNotch, Key::Enter, true},   {FilterType::MultipleNotch, Key::Esc, true},
+        {FilterType::MultipleNotch, Key::EnterOnInOut, false}, {FilterType::MultipleSlot, Key::Enter, true},
+        {FilterType::MultipleSlot, Key::Esc, true},      {FilterType::MultipleSlot, Key::EnterOnInOut, false},
+    };
+    Settings.ProcessorIn = 1;
+    for (const Case& c : cases) {
+        Settings.StageFilterType(1) = typeCode(c.type);
+        mainWindow().ConfigRavazaControl();
+        bool unloaded = false;
+        std::string name;
+        openFilterWindow(1, [&](ui::Form& window) {
+            name = window.formName();
+            auto* inOut = window.findChild<QPushButton*>("Command3");
+            ASSERT_NE(inOut, nullptr);
+            switch (c.key) {
+            case Key::Enter:
+                QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+                break;
+            case Key::Esc:
+                QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+                break;
+            case Key::EnterOnInOut:
+                inOut->setFocus();
+                QTest::keyClick(inOut, Qt::Key_Return);
+                break;
+            }
+            unloaded = !ui::Windows::isLoaded(window.formName());
+        });
+        EXPECT_EQ(unloaded, c.unloaded) << name << " key " << int(c.key);
     }
 }
 

@@ -83,6 +83,7 @@ void StageWindowTest::useSetup(int16_t configuration, int16_t bandwidthIndex, st
     const int16_t fit = 1;
     ApplyDSPSetup(fit);
     Panel.SettingsSendCountdown = 0;
+    updateRuns.clear();
 }
 
 RavazaControl& StageWindowTest::mainWindow()

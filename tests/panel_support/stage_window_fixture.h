@@ -73,7 +73,8 @@ protected:
     // bandwidth index, the filter types of stages 1.. (the stage count is their
     // number) and the equalizer types. Tables the test sets before calling it
     // are clamped with the rest. Update runs asked for meanwhile go where the
-    // test sent them (recorded, or to the unit).
+    // test sent them (to the unit), and are not kept in updateRuns; the
+    // countdown is 0 afterwards.
     void useSetup(int16_t configuration, int16_t bandwidthIndex, std::initializer_list<FilterType> stages,
                   std::initializer_list<EqualizerType> equalizers = {});
 
