@@ -1,10 +1,13 @@
 #include "equalizers/equalizer_windows.h"
 
 #include "equalizers/parametric_windows.h"
+#include "equalizers/twenty_band_window.h"
 #include "ui/form.h"
 
 void registerEqualizerWindows()
 {
     ui::Windows::registerWindow(CtlParEq::kFormName, [] { return new CtlParEq(); });
     ui::Windows::registerWindow(CtPar2Eq::kFormName, [] { return new CtPar2Eq(); });
+    ui::Windows::ensureRegistered<CtlEq>();
+    ui::Windows::ensureRegistered<Ctl20Ban>();
 }

@@ -3,6 +3,7 @@
 #include "filters/band_window.h"
 #include "filters/comb_window.h"
 #include "filters/lowpass_window.h"
+#include "filters/multi_band_window.h"
 #include "filters/notch_window.h"
 #include "ui/form.h"
 
@@ -16,4 +17,6 @@ void registerFilterWindows()
     ui::Windows::ensureRegistered<CtlSlot>();
     ui::Windows::ensureRegistered<CtlComb>();
     ui::Windows::ensureRegistered<CtlSpcht>();
+    ui::Windows::ensureRegistered<CtlMNotch>();
+    ui::Windows::ensureRegistered<CtlMSlot>();
 }

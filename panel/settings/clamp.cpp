@@ -81,6 +81,13 @@ constexpr int kLastSignalListEntry = 9;
 constexpr int kFirstHeadphoneSource = -4;
 constexpr int kLastHeadphoneSource = 11;
 
+// A multiple notch or slot width counts bins: the window's width slider
+// position p (1..200) stores W = 2p + 1, so every width it writes is odd and
+// up to 401. A bound of 200 here would cut 201..401 to 200 at every DSP setup,
+// setup file and curve recall, and the next load of the window would turn
+// that into 201.
+constexpr int kMaxMultiBandWidth = 401;
+
 } // namespace
 
 void ClampSetupSettings()
@@ -208,9 +215,9 @@ void ClampSettings()
         clampTo(S.SifMode(s), 0, 1);
         for (int n = 1; n <= 16; ++n) {
             clampTo(S.MultiNotchFrequency(s, n), 0, maxFrequency);
-            clampTo(S.MultiNotchWidth(s, n), 1, 200);
+            clampTo(S.MultiNotchWidth(s, n), 1, kMaxMultiBandWidth);
             clampTo(S.MultiSlotFrequency(s, n), 0, maxFrequency);
-            clampTo(S.MultiSlotWidth(s, n), 1, 200);
+            clampTo(S.MultiSlotWidth(s, n), 1, kMaxMultiBandWidth);
         }
         clampTo(S.OneChAdaptRate(s), 0, 2047);
         clampTo(S.TwoChAdaptRate(s), 0, 2047);

@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -153,6 +154,14 @@ void LoadCurveFile(const QString& fileName)
         }
     }
     if (kind == Kind::GraphicFilter) {
+        // The recall's ClampSettings covers the equalizer gains only. A filter
+        // gain outside 0..40 from a damaged file would make the band's gain
+        // word overflow in the stage computation, and the window's slider
+        // could not show it; the nearest end is what the file most likely meant.
+        for (int b = 0; b < kBands; ++b) {
+            int16_t& gain = Settings.TwentyBandGain(Panel.CurrentStage, b);
+            gain = std::clamp<int16_t>(gain, 0, 40);
+        }
         MarkAllStagesChanged();
         Panel.SettingsSendCountdown = 5;
     }

@@ -54,8 +54,9 @@ bool SaveCurveFile(const QString& fileName);
 // 459); a file that is missing is created empty, and one that ends early, or
 // holds a line that is not a number of its value's type, leaves the rest at
 // the reset values. Kind 1 in stereo linked fills both equalizers. Kind 4
-// marks the stages changed and sets SettingsSendCountdown to 5; the other
-// kinds leave that to the calling window.
+// brings each gain into 0..40 (the nearest end), marks the stages changed and
+// sets SettingsSendCountdown to 5; the other kinds leave that to the calling
+// window.
 void LoadCurveFile(const QString& fileName);
 
 // Puts the scratch copy of the present curve (kCurveScratchFileName) in place

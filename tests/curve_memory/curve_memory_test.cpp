@@ -243,6 +243,31 @@ TEST_F(CurveMemory, AShortFileFillsWhatItHoldsAndExtraOrFaultyLinesAreLeft)
     EXPECT_EQ(valuesOf(4).back(), 20);
 }
 
+// A damaged filter memory cannot hand the stage a gain its slider cannot show
+// or its gain word cannot hold: each value goes to the nearer end of 0..40.
+TEST_F(CurveMemory, AGraphicFilterMemoryIsBroughtIntoItsRangeWhenRead)
+{
+    struct Case {
+        const char* line;
+        int16_t loaded;
+    };
+    const Case cases[] = {{"-10", 0}, {"55", 40}, {"0", 0}, {"40", 40}, {"41", 40},
+                          {"-1", 0},  {"17", 17}, {"-32768", 0}, {"32767", 40}};
+    CurveMemoryKind = 4;
+    QStringList lines;
+    for (const Case& c : cases)
+        lines << QLatin1String(c.line);
+    put("DAMAGED.DAT", linesOf(lines));
+    fillCurve(4, 3);
+    LoadCurveFile("DAMAGED.DAT");
+    for (std::size_t b = 0; b < std::size(cases); ++b) {
+        SCOPED_TRACE(cases[b].line);
+        EXPECT_EQ(S.TwentyBandGain(2, static_cast<int>(b)), cases[b].loaded);
+    }
+    // The other stages' rows are not touched.
+    EXPECT_EQ(S.TwentyBandGain(1, 0), 0);
+}
+
 TEST_F(CurveMemory, TheGraphicEqualizerMemoryFillsBothEqualizersOnlyWhenLinked)
 {
     struct Case {

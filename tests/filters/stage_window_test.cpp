@@ -479,6 +479,9 @@ TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
         {FilterType::Comb, Key::Enter, true},            {FilterType::Comb, Key::Esc, true},
         {FilterType::Comb, Key::EnterOnInOut, false},    {FilterType::InverseComb, Key::Enter, true},
         {FilterType::InverseComb, Key::Esc, true},       {FilterType::InverseComb, Key::EnterOnInOut, false},
+        {FilterType::MultipleNotch, Key::Enter, true},   {FilterType::MultipleNotch, Key::Esc, true},
+        {FilterType::MultipleNotch, Key::EnterOnInOut, false}, {FilterType::MultipleSlot, Key::Enter, true},
+        {FilterType::MultipleSlot, Key::Esc, true},      {FilterType::MultipleSlot, Key::EnterOnInOut, false},
     };
     Settings.ProcessorIn = 1;
     for (const Case& c : cases) {

@@ -254,7 +254,12 @@ TEST_F(ClampTest, StageAndGraphicSettings)
         {INTEGER(MultiNotchFrequency(1, 16)), -5, 0},
         {INTEGER(MultiNotchFrequency(1, 1)), 4000, 3200},
         {INTEGER(MultiNotchWidth(2, 8)), 0, 1},
-        {INTEGER(MultiNotchWidth(2, 8)), 201, 200},
+        // Widths are odd bin counts up to 401 (the window's widest), so 201..401 stay.
+        {INTEGER(MultiNotchWidth(2, 8)), 201, 201},
+        {INTEGER(MultiNotchWidth(2, 8)), 301, 301},
+        {INTEGER(MultiNotchWidth(2, 8)), 401, 401},
+        {INTEGER(MultiNotchWidth(2, 8)), 402, 401},
+        {INTEGER(MultiSlotWidth(3, 16)), 32767, 401},
         {INTEGER(MultiSlotFrequency(4, 16)), 3201, 3200},
         {INTEGER(MultiSlotWidth(3, 1)), -7, 1},
         {INTEGER(OneChAdaptRate(1)), 2048, 2047},
