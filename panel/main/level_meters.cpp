@@ -5,6 +5,7 @@
 #include "main/ravaza_control.h"
 #include "settings/panel_state.h"
 #include "settings/scales.h"
+#include "ui/picture.h"
 
 #include <QPainter>
 
@@ -106,21 +107,32 @@ QRect meterBoxPixels(const MeterBox& box, double x1, double y1, double x2, doubl
     return QRect(QPoint(px(x1), py(y1)), QPoint(px(x2), py(y2))).normalized();
 }
 
+QRect meterBoxPixels(const ui::Picture& picture, double x1, double y1, double x2, double y2)
+{
+    return QRect(picture.pixelAt(x1, y1), picture.pixelAt(x2, y2)).normalized();
+}
+
+void drawBargraphSegments(ui::Picture& picture, int darkSegments, const MeterBoxMapping& boxPixels)
+{
+    const int d = darkSegments;
+    QPainter painter(&picture.image());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    drawBox(painter, boxPixels(0, 0, kBargraphWidth, kBargraphSegmentHeight * d), kMeterDarkGrey);
+    for (int i = d + 1; i <= kBargraphSegments; ++i)
+        drawBox(painter, boxPixels(0, kBargraphSegmentHeight * (i - 1), kBargraphWidth, kBargraphSegmentHeight * i),
+                bargraphSegmentColor(i));
+    painter.end();
+    picture.update();
+}
+
 void DrawBargraph(RavazaControl& main, const int16_t& darkSegments, const int16_t& barNumber)
 {
     MeterBox* box = barPicture(main, barNumber);
     if (box == nullptr)
         return;
-    const int d = darkSegments;
-    QPainter painter(&box->image());
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    drawBox(painter, meterBoxPixels(*box, 0, 0, kBargraphWidth, kBargraphSegmentHeight * d), kMeterDarkGrey);
-    for (int i = d + 1; i <= kBargraphSegments; ++i)
-        drawBox(painter,
-                meterBoxPixels(*box, 0, kBargraphSegmentHeight * (i - 1), kBargraphWidth, kBargraphSegmentHeight * i),
-                bargraphSegmentColor(i));
-    painter.end();
-    box->update();
+    drawBargraphSegments(*box, darkSegments, [box](double x1, double y1, double x2, double y2) {
+        return meterBoxPixels(*box, x1, y1, x2, y2);
+    });
 }
 
 void ShowLevelReadouts(RavazaControl& main)

@@ -19,9 +19,13 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 
 class MeterBox;
 class RavazaControl;
+namespace ui {
+class Picture;
+}
 
 inline constexpr int16_t kBargraphSegments = 42;
 inline constexpr int16_t kBargraphSegmentHeight = 82;  // whole part of 3435 / 42 + 0.5
@@ -63,7 +67,22 @@ void DrawSIFSegment(const int16_t& segment, const int16_t& countdown);
 // both corners included.
 QRect meterBoxPixels(const MeterBox& box, double x1, double y1, double x2, double y2);
 
+// The pixels of a box in the units of a picture's own scale (ui/picture.h),
+// both corners included: the bargraphs of the control windows, whose pictures
+// are scaled in twips, place their cells through it.
+QRect meterBoxPixels(const ui::Picture& picture, double x1, double y1, double x2, double y2);
+
 // The colour of lit segment i (1..42).
 QColor bargraphSegmentColor(int segment);
+
+// How a bar places a box given in its units (0..255 across, 82 per segment
+// down): the pixels, both corners included.
+using MeterBoxMapping = std::function<QRect(double x1, double y1, double x2, double y2)>;
+
+// The one drawing of a 42-segment bar on a picture's retained image, for the
+// main window's bars and the meters of the control windows: the dark part
+// from the top down to d segments, then segments d + 1..42 in their colours,
+// every box 255 units wide and outlined in dark grey. Nothing is erased first.
+void drawBargraphSegments(ui::Picture& picture, int darkSegments, const MeterBoxMapping& boxPixels);
 
 #endif

@@ -1,14 +1,79 @@
 #include "ui/picture.h"
 
+#include "ui/geometry.h"
+
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
+
+namespace {
+
+// Far beyond any picture, yet safely inside an int: a point at a huge or
+// non-finite position is drawn (and cut off) at the edge of this range.
+constexpr double kPixelLimit = 1.0e6;
+
+int nearestPixel(double p)
+{
+    if (!(p > -kPixelLimit)) // also NaN
+        p = -kPixelLimit;
+    if (p > kPixelLimit)
+        p = kPixelLimit;
+    return static_cast<int>(std::lround(p));
+}
+
+QPen qtPen(const Pen& pen)
+{
+    QPen qpen(pen.color);
+    const int width = std::clamp(pen.width, 1, 3);
+    if (width == 1) {
+        qpen.setWidth(0); // cosmetic: one pixel whatever the transform
+        qpen.setCosmetic(true);
+    } else {
+        qpen.setWidth(width);
+    }
+    qpen.setCapStyle(Qt::SquareCap);
+    if (pen.style == PenStyle::Dotted)
+        qpen.setDashPattern({1.0, 1.0});
+    return qpen;
+}
+
+int buttonCode(Qt::MouseButtons buttons)
+{
+    int code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+int shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+} // namespace
 
 Picture::Picture(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(back_);
 }
@@ -22,6 +87,168 @@ void Picture::clear()
 {
     syncImageSize();
     image_.fill(back_);
+    update();
+}
+
+void Picture::setSunkenBorder(bool on)
+{
+    sunken_ = on;
+    syncImageSize();
+    update();
+}
+
+QSize Picture::innerSize() const
+{
+    const int border = sunken_ ? 2 * kSunkenBorderPixels : 0;
+    return (size() - QSize(border, border)).expandedTo(QSize(1, 1));
+}
+
+QRect Picture::innerRect() const
+{
+    const int offset = sunken_ ? kSunkenBorderPixels : 0;
+    return QRect(QPoint(offset, offset), innerSize());
+}
+
+void Picture::setScale(double left, double top, double width, double height)
+{
+    if (width == 0 || height == 0 || !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(width)
+        || !std::isfinite(height))
+        return;
+    userScale_ = true;
+    scaleLeft_ = left;
+    scaleTop_ = top;
+    scaleWidth_ = width;
+    scaleHeight_ = height;
+}
+
+void Picture::setTwipsScale()
+{
+    userScale_ = false;
+    scaleLeft_ = 0;
+    scaleTop_ = 0;
+}
+
+double Picture::scaleWidth() const
+{
+    return userScale_ ? scaleWidth_ : static_cast<double>(pixelsToTwips(innerSize().width()));
+}
+
+double Picture::scaleHeight() const
+{
+    return userScale_ ? scaleHeight_ : static_cast<double>(pixelsToTwips(innerSize().height()));
+}
+
+QPointF Picture::pixelAtF(double x, double y) const
+{
+    const QSize inner = innerSize();
+    return QPointF((x - scaleLeft_) * inner.width() / scaleWidth(), (y - scaleTop_) * inner.height() / scaleHeight());
+}
+
+QPoint Picture::pixelAt(double x, double y) const
+{
+    const QPointF p = pixelAtF(x, y);
+    return QPoint(nearestPixel(p.x()), nearestPixel(p.y()));
+}
+
+QPointF Picture::unitsAt(QPointF imagePixel) const
+{
+    const QSize inner = innerSize();
+    return QPointF(scaleLeft_ + imagePixel.x() * scaleWidth() / inner.width(),
+                   scaleTop_ + imagePixel.y() * scaleHeight() / inner.height());
+}
+
+QPoint Picture::widgetPointAt(double x, double y) const
+{
+    return pixelAt(x, y) + innerRect().topLeft();
+}
+
+QPointF Picture::unitsAtWidget(QPointF widgetPixel) const
+{
+    return unitsAt(widgetPixel - QPointF(innerRect().topLeft()));
+}
+
+QRect Picture::pixelBox(double x1, double y1, double x2, double y2) const
+{
+    return QRect(pixelAt(x1, y1), pixelAt(x2, y2)).normalized();
+}
+
+void Picture::line(double x1, double y1, double x2, double y2, const Pen& pen)
+{
+    syncImageSize();
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(qtPen(pen));
+    painter.drawLine(pixelAt(x1, y1), pixelAt(x2, y2));
+    painter.end();
+    update();
+}
+
+void Picture::box(double x1, double y1, double x2, double y2, const Pen& border, std::optional<QColor> fill)
+{
+    syncImageSize();
+    const QRect outer = pixelBox(x1, y1, x2, y2);
+    const int width = std::clamp(border.width, 1, 3);
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRect inside = outer.adjusted(width, width, -width, -width);
+    if (fill && inside.isValid())
+        painter.fillRect(inside, *fill);
+    if (border.style == PenStyle::Solid) {
+        // The frame as four bands inside the corners, so that the box covers
+        // exactly the pixels from corner to corner.
+        painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), std::min(width, outer.height())),
+                         border.color);
+        painter.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width).intersected(outer),
+                         border.color);
+        painter.fillRect(QRect(outer.left(), outer.top(), std::min(width, outer.width()), outer.height()),
+                         border.color);
+        painter.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()).intersected(outer),
+                         border.color);
+    } else {
+        Pen dotted = border;
+        dotted.width = 1;
+        painter.setPen(qtPen(dotted));
+        painter.drawLine(outer.topLeft(), outer.topRight());
+        painter.drawLine(outer.topRight(), outer.bottomRight());
+        painter.drawLine(outer.bottomRight(), outer.bottomLeft());
+        painter.drawLine(outer.bottomLeft(), outer.topLeft());
+    }
+    painter.end();
+    update();
+}
+
+void Picture::ellipse(double x1, double y1, double x2, double y2, const Pen& border, std::optional<QColor> fill)
+{
+    syncImageSize();
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(qtPen(border));
+    painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(pixelBox(x1, y1, x2, y2));
+    painter.end();
+    update();
+}
+
+void Picture::circle(double cx, double cy, double radius, const Pen& border, std::optional<QColor> fill)
+{
+    // The radius in y units that has the same length on the screen.
+    const QSize inner = innerSize();
+    const double pixels = std::abs(radius * inner.width() / scaleWidth());
+    const double ry = pixels * std::abs(scaleHeight()) / inner.height();
+    ellipse(cx - std::abs(radius), cy - ry, cx + std::abs(radius), cy + ry, border, fill);
+}
+
+void Picture::text(double x, double y, const QString& text, const QColor& color, const QFont& font)
+{
+    syncImageSize();
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font);
+    painter.setPen(color);
+    const QPoint at = pixelAt(x, y);
+    painter.drawText(QRect(at, QSize(100000, 100000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                     text);
+    painter.end();
     update();
 }
 
@@ -54,10 +281,86 @@ void Picture::fillRect(const QRect& rect, const QColor& color)
     update();
 }
 
+void Picture::setOverlay(const QString& key, const OverlayItem& item)
+{
+    for (auto& [name, existing] : overlay_) {
+        if (name == key) {
+            existing = item;
+            update();
+            return;
+        }
+    }
+    overlay_.emplace_back(key, item);
+    update();
+}
+
+const OverlayItem* Picture::overlay(const QString& key) const
+{
+    for (const auto& [name, item] : overlay_)
+        if (name == key)
+            return &item;
+    return nullptr;
+}
+
+void Picture::setOverlayVisible(const QString& key, bool visible)
+{
+    for (auto& [name, item] : overlay_) {
+        if (name == key && item.visible != visible) {
+            item.visible = visible;
+            update();
+        }
+    }
+}
+
+void Picture::removeOverlay(const QString& key)
+{
+    std::erase_if(overlay_, [&key](const auto& entry) { return entry.first == key; });
+    update();
+}
+
+void Picture::clearOverlay()
+{
+    overlay_.clear();
+    update();
+}
+
+void Picture::paintOverlay(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& [name, item] : overlay_) {
+        if (!item.visible)
+            continue;
+        painter.setPen(qtPen(item.pen));
+        painter.setBrush(item.fill ? QBrush(*item.fill) : QBrush(Qt::NoBrush));
+        switch (item.kind) {
+        case OverlayItem::Kind::Line: painter.drawLine(pixelAt(item.x1, item.y1), pixelAt(item.x2, item.y2)); break;
+        case OverlayItem::Kind::Box: painter.drawRect(pixelBox(item.x1, item.y1, item.x2, item.y2)); break;
+        case OverlayItem::Kind::Ellipse: painter.drawEllipse(pixelBox(item.x1, item.y1, item.x2, item.y2)); break;
+        }
+    }
+}
+
+QImage Picture::composedImage()
+{
+    syncImageSize();
+    QImage composed = image_.copy();
+    QPainter painter(&composed);
+    paintOverlay(painter);
+    painter.end();
+    return composed;
+}
+
 void Picture::paintEvent(QPaintEvent* event)
 {
+    syncImageSize();
     QPainter painter(this);
-    painter.drawImage(event->rect(), image_, event->rect());
+    if (sunken_)
+        qDrawShadePanel(&painter, rect(), palette(), true, kSunkenBorderPixels);
+    const QRect inner = innerRect();
+    painter.setClipRect(inner.intersected(event->rect()));
+    painter.translate(inner.topLeft());
+    painter.drawImage(0, 0, image_);
+    paintOverlay(painter);
 }
 
 void Picture::resizeEvent(QResizeEvent* event)
@@ -66,12 +369,36 @@ void Picture::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
+void Picture::reportMouse(const std::function<void(int, int, double, double)>& handler, int button,
+                          QMouseEvent& event)
+{
+    if (!handler)
+        return;
+    const QPointF at = unitsAtWidget(event.position());
+    handler(button, shiftCode(event.modifiers()), at.x(), at.y());
+}
+
+void Picture::mousePressEvent(QMouseEvent* event)
+{
+    reportMouse(onMouseDown, buttonCode(event->button()), *event);
+}
+
+void Picture::mouseMoveEvent(QMouseEvent* event)
+{
+    reportMouse(onMouseMove, buttonCode(event->buttons()), *event);
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent* event)
+{
+    reportMouse(onMouseUp, buttonCode(event->button()), *event);
+}
+
 void Picture::syncImageSize()
 {
     // A hidden window gets no resize events, yet is drawn on: the image follows
-    // the widget's size whenever it is used. What was drawn is kept; new area
-    // gets the background colour.
-    const QSize wanted = size().expandedTo(QSize(1, 1));
+    // the inner area's size whenever it is used. What was drawn is kept; new
+    // area gets the background colour.
+    const QSize wanted = innerSize();
     if (image_.size() == wanted)
         return;
     QImage resized(wanted, QImage::Format_RGB32);
