@@ -1,8 +1,10 @@
 #include "displays/window_registration.h"
 
+#include "equalizers/dynamics_window.h"
 #include "main/splash.h"
 
 void registerAllWindows()
 {
     registerPanelWindows();
+    registerDynamicsWindows();
 }
