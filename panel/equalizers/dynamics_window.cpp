@@ -2,9 +2,7 @@
 
 #include "core/numbers.h"
 #include "equalizers/dynamics_labels.h"
-#include "main/control_windows.h"
 #include "main/main_state.h"
-#include "main/ravaza_control.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
@@ -27,22 +25,13 @@ using dynamics::Spin;
 
 namespace {
 
-constexpr DynamicsWindowRow kFilterRow{
-    "CtlLCE", DynamicsWindowKind::Filter, 31, "Filter In", "Filter Out", 6840, 1035, 8100, 1035, 180};
-constexpr DynamicsWindowRow kEqualizerRow{
-    "CtlLCE_EQ", DynamicsWindowKind::Equalizer, 36, "Equalizer In", "Equalizer Out", 6900, 1395, 8400, 735, 240};
+constexpr DynamicsWindowRow kFilterRow{"CtlLCE", DynamicsWindowKind::Filter, 6840, 1035, 8100, 1035, 180};
+constexpr DynamicsWindowRow kEqualizerRow{"CtlLCE_EQ", DynamicsWindowKind::Equalizer, 6900, 1395, 8400, 735, 240};
 
 constexpr int kClientWidth = 9480;
 constexpr int kClientHeight = 6210;
 constexpr double kFull = dynamics::kPictureUnits;
 constexpr int kLineWidth = 3;
-
-bool displayVisible(const char* name)
-{
-    // Asking never loads a display (a loaded analyzer would start polling).
-    const ui::Form* display = ui::Windows::find(name);
-    return display != nullptr && display->isVisible();
-}
 
 QFont boldFont(const QWidget& window)
 {
@@ -60,13 +49,17 @@ bool holdsNumber(const QString& text, int value)
 
 } // namespace
 
-DynamicsWindow::DynamicsWindow(const DynamicsWindowRow& row) : ui::Form(row.formName), row_(row)
+DynamicsWindow::DynamicsWindow(const DynamicsWindowRow& row)
+    : StageWindow(stageWindowRow(row.formName)), dynamicsRow_(row)
 {
-    setWindowTitle(QStringLiteral("Limiter/Compressor/Expander"));
     dialogframe::setClientTwips(*this, kClientWidth, kClientHeight);
-    setHelpTopic(row.helpTopic);
     buildControls();
     connectHandlers();
+    // OK is neither the default nor the cancel button: Enter and Esc close nothing.
+    setFrameButtons(OKButton, FilterControl);
+    setTabOrderChain({ExpRatioUpDown, ExpRatioText, CompRatioUpDown, CompRatioText, LimitThreshUpDown,
+                      LimitThreshText, CompThreshUpDown, CompThreshText, AttackUpDown, AttackText, ReleaseUpDown,
+                      ReleaseText, NagraButton, FilterControl, OKButton});
 }
 
 void DynamicsWindow::buildControls()
@@ -121,16 +114,16 @@ void DynamicsWindow::buildControls()
     NagraButton = ui::make<QPushButton>(this, QStringLiteral("NagraButton"), QStringLiteral("Set for Nagra Expansion"),
                                         6840, 3000, 2295, 375);
     Frame1 = ui::make<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Current Gain"), 6840, 3600, 2295, 1815);
-    FilterControl = ui::make<QPushButton>(this, QStringLiteral("FilterControl"), QString::fromLatin1(row_.outCaption),
-                                          row_.filterControlLeft, 5700, row_.filterControlWidth, 375);
+    FilterControl = ui::make<QPushButton>(this, QStringLiteral("FilterControl"), inOutOutCaption(row().inOutCaptions),
+                                          dynamicsRow_.filterControlLeft, 5700, dynamicsRow_.filterControlWidth, 375);
     FilterControl->setFont(bold);
-    OKButton = ui::make<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("&OK"), row_.okLeft, 5700,
-                                     row_.okWidth, 375);
+    OKButton = ui::make<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("&OK"), dynamicsRow_.okLeft,
+                                     5700, dynamicsRow_.okWidth, 375);
     OKButton->setFont(bold);
 
     // The bars, their scales, the gain meter in Frame1, the marker on
     // Picture1 and LCE_Timer.
-    Meters = new DynamicsMeter(*this, *this, *Frame1, row_.gainLabelLeft);
+    Meters = new DynamicsMeter(*this, *this, *Frame1, dynamicsRow_.gainLabelLeft);
 }
 
 void DynamicsWindow::connectHandlers()
@@ -164,11 +157,8 @@ void DynamicsWindow::connectHandlers()
 
 // ---- Frame steps ----
 
-void DynamicsWindow::Form_Load()
+void DynamicsWindow::loadStep()
 {
-    served_ = row_.kind == DynamicsWindowKind::Filter ? Panel.CurrentStage : Panel.CurrentEqualizer;
-    if (!displayVisible("CoefDisp") && !displayVisible("SpecDisp"))
-        dialogframe::centreOnScreen(*this);
     Busy = -1;
     Yellow = QColor(255, 255, 0);
     Green = QColor(0, 255, 0);
@@ -181,56 +171,35 @@ void DynamicsWindow::Form_Load()
     GridGreen = QColor(0, 200, 0);
     clearDragFlags();
     LoadLCESettings();
-    setInOutButton();
+    loadInOutButton();
+    // Loading draws nothing on the picture.
     update();
     Busy = 0;
 }
 
-void DynamicsWindow::setInOutButton()
-{
-    RavazaControl& main = ui::Windows::get<RavazaControl>();
-    const QString out = QString::fromLatin1(row_.outCaption);
-    QPushButton* mainButton = row_.kind == DynamicsWindowKind::Filter ? main.FilterOutButton(served_)
-                                                                       : main.EqInOutButton(served_);
-    if (row_.kind == DynamicsWindowKind::Filter)
-        FilterControl->setEnabled(Settings.ProcessorIn != 0);
-    else
-        FilterControl->setEnabled(mainButton->isEnabled());
-    FilterControl->setText(mainButton->text() == out ? out : QString::fromLatin1(row_.inCaption));
-}
-
-void DynamicsWindow::Form_Activate()
+void DynamicsWindow::activationStep()
 {
     // The coefficient display does not follow this window.
     DrawTransferCurve(0);
     DrawThresholdMarkers(0);
     Meters->LCE_Timer->start();
-    if (row_.kind == DynamicsWindowKind::Equalizer)
+    if (dynamicsRow_.kind == DynamicsWindowKind::Equalizer)
         EqualizerViewActive = -1;
 }
 
-void DynamicsWindow::Form_Unload(bool& cancel)
-{
-    (void)cancel;
-    // Neither the meter timer nor the equalizer-level requests are touched
-    // here: only OK stops them.
-    restoreAfterControlWindow();
-}
-
+// The unload is the frame's: neither the meter timer nor the equalizer-level
+// requests are touched there, only OK stops them.
 void DynamicsWindow::OKButton_Click()
 {
     Meters->LCE_Timer->stop();
-    if (row_.kind == DynamicsWindowKind::Equalizer)
+    if (dynamicsRow_.kind == DynamicsWindowKind::Equalizer)
         EqualizerViewActive = 0;
-    ui::Windows::unload(row_.formName);
+    closeWindow();
 }
 
 void DynamicsWindow::FilterControl_Click()
 {
-    RavazaControl& main = ui::Windows::get<RavazaControl>();
-    ui::press(row_.kind == DynamicsWindowKind::Filter ? *main.FilterOutButton(served_) : *main.EqInOutButton(served_));
-    const QString out = QString::fromLatin1(row_.outCaption);
-    FilterControl->setText(FilterControl->text() == out ? QString::fromLatin1(row_.inCaption) : out);
+    pressInOut();
 }
 
 void DynamicsWindow::LCE_Timer_Timer()
@@ -240,7 +209,7 @@ void DynamicsWindow::LCE_Timer_Timer()
 
 int16_t DynamicsWindow::meterSlot() const
 {
-    return dynamicsLevelSlot(row_.kind, Settings.ChannelConfiguration, served_);
+    return dynamicsLevelSlot(dynamicsRow_.kind, Settings.ChannelConfiguration, servedIndex());
 }
 
 // ---- Values ----
@@ -252,8 +221,8 @@ dynamics::Values DynamicsWindow::workingValues() const
 
 dynamics::Values DynamicsWindow::storedValues() const
 {
-    return row_.kind == DynamicsWindowKind::Filter ? dynamics::storedStageValues(served_)
-                                                   : dynamics::storedEqualizerValues(served_);
+    return dynamicsRow_.kind == DynamicsWindowKind::Filter ? dynamics::storedStageValues(servedIndex())
+                                                           : dynamics::storedEqualizerValues(servedIndex());
 }
 
 void DynamicsWindow::LoadLCESettings()
@@ -283,17 +252,16 @@ void DynamicsWindow::LoadLCESettings()
 
 void DynamicsWindow::StoreLCESettings()
 {
-    if (row_.kind == DynamicsWindowKind::Filter) {
-        const int16_t stage = served_;
+    if (dynamicsRow_.kind == DynamicsWindowKind::Filter) {
+        const int16_t stage = servedIndex();
         Settings.LceLimitThreshold(stage) = LimitThreshold;
         Settings.LceCompThreshold(stage) = CompThreshold;
         Settings.LceCompRatio(stage) = CompRatio;
         Settings.LceExpRatio(stage) = ExpRatio;
         Settings.LceAttack(stage) = AttackTime;
         Settings.LceRelease(stage) = ReleaseTime;
-        MarkAllStagesChanged();
     } else {
-        const int16_t equalizer = served_;
+        const int16_t equalizer = servedIndex();
         auto write = [this](int slot) {
             Settings.LceEqLimitThreshold(slot) = LimitThreshold;
             Settings.LceEqCompThreshold(slot) = CompThreshold;
@@ -306,9 +274,10 @@ void DynamicsWindow::StoreLCESettings()
         // Linked stereo: both channels' equalizers carry the same dynamics.
         if (Settings.ChannelConfiguration == 1 && equalizer == 1)
             write(10);
-        Synthesis.EqualizerChanged(equalizer) = -1;
     }
-    Panel.SettingsSendCountdown = 5;
+    // All stages marked (filter window) or the equalizer (equalizer window),
+    // and the countdown set.
+    markChange();
 }
 
 // ---- Drawing ----
@@ -542,7 +511,7 @@ void DynamicsWindow::Form_Click()
 
 void DynamicsWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    ui::Form::mouseReleaseEvent(event);
+    StageWindow::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         ui::runTrapped(QStringLiteral("Form_Click"), [this] { Form_Click(); });
 }

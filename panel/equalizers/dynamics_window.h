@@ -1,7 +1,8 @@
 // The limiter/compressor/expander windows: CtlLCE edits a filter stage of the
 // compressor/expander type, CtlLCE_EQ an equalizer of that type. They are one
-// class; a row of differences says which tables they use and how they mark an
-// edit, their In/Out captions, help topic and a few places.
+// class on the stage window frame (whose rows give their captions, help
+// topics, In/Out captions and marking); a row of differences of their own says
+// which tables they use and where a few controls sit.
 //
 // Six parameters are edited three ways: a spin control with its text box each,
 // the preset button, and dragging the transfer curve drawn on Picture1 (output
@@ -18,7 +19,7 @@
 
 #include "equalizers/dynamics_curve.h"
 #include "equalizers/dynamics_meter.h"
-#include "ui/form.h"
+#include "filters/stage_window.h"
 
 #include <QColor>
 
@@ -33,29 +34,19 @@ class Picture;
 class UpDown;
 } // namespace ui
 
-// What tells the two windows apart.
+// What tells the two windows apart beyond the frame's row.
 struct DynamicsWindowRow {
     const char* formName;
     DynamicsWindowKind kind;
-    int helpTopic;
-    const char* inCaption;  // the In/Out button while the stage or equalizer is in ...
-    const char* outCaption; // ... and while it is bypassed
     int filterControlLeft, filterControlWidth;
     int okLeft, okWidth;
     int gainLabelLeft;
 };
 
-class DynamicsWindow : public ui::Form, public DynamicsMeterWindow {
+class DynamicsWindow : public StageWindow, public DynamicsMeterWindow {
     Q_OBJECT
 public:
-    void Form_Load() override;
-    void Form_Activate() override;
-    void Form_Unload(bool& cancel) override;
-
-    // The stage (filter window) or equalizer (equalizer window) the window
-    // was loaded for; every handler works on it.
-    int16_t servedIndex() const { return served_; }
-    const DynamicsWindowRow& row() const { return row_; }
+    const DynamicsWindowRow& dynamicsRow() const { return dynamicsRow_; }
 
     // Procedures of the window.
     void CalculateLCECurve();
@@ -151,12 +142,14 @@ public:
 protected:
     explicit DynamicsWindow(const DynamicsWindowRow& row);
 
+    // Form_Load after the frame's centring; activation (the frame's Form_Activate).
+    void loadStep() override;
+    void activationStep() override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildControls();
     void connectHandlers();
-    void setInOutButton();
     void clearDragFlags();
     void setDragFlag(dynamics::Drag drag);
     dynamics::Values storedValues() const;
@@ -169,8 +162,7 @@ private:
     bool takeCompThreshold();
     bool takeTime(ui::LimitedTextBox& box, ui::UpDown& spin);
 
-    const DynamicsWindowRow& row_;
-    int16_t served_ = 0;
+    const DynamicsWindowRow& dynamicsRow_;
 };
 
 class CtlLCE : public DynamicsWindow {
