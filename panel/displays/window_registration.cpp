@@ -1,6 +1,6 @@
 #include "displays/window_registration.h"
 
-#include "equalizers/dynamics_window.h"
+#include "equalizers/equalizer_windows.h"
 #include "filters/filter_windows.h"
 #include "main/splash.h"
 
@@ -8,5 +8,5 @@ void registerAllWindows()
 {
     registerPanelWindows();
     registerFilterWindows();
-    registerDynamicsWindows();
+    registerEqualizerWindows();
 }

@@ -666,9 +666,3 @@ void DynamicsWindow::Picture1_MouseUp(int button, int shift, double x, double y)
 CtlLCE::CtlLCE() : DynamicsWindow(kFilterRow) {}
 
 CtlLCE_EQ::CtlLCE_EQ() : DynamicsWindow(kEqualizerRow) {}
-
-void registerDynamicsWindows()
-{
-    ui::Windows::registerWindow(CtlLCE::kFormName, [] { return new CtlLCE(); });
-    ui::Windows::registerWindow(CtlLCE_EQ::kFormName, [] { return new CtlLCE_EQ(); });
-}

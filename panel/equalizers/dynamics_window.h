@@ -179,7 +179,4 @@ public:
     CtlLCE_EQ();
 };
 
-// Registers both windows with the window registry.
-void registerDynamicsWindows();
-
 #endif

@@ -22,6 +22,7 @@
 #include "ui/up_down.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -66,6 +67,23 @@ TEST_F(DynamicsWindowTest, CurveAndMarkersWhereTheValuesPutThem)
     EXPECT_EQ(colourAt(w, 4500, 1050), kWhite);
     EXPECT_EQ(colourAt(w, 1800, 3300), kWhite);
     EXPECT_EQ(strayCurvePixels(w), 0);
+
+    // A marker that leaves a grid line gives it back, dotted, in pure green
+    // (the grid itself is a darker green).
+    auto columnColours = [&](double x) {
+        std::set<QRgb> colours;
+        const int column = w.Picture1->pixelAt(x, 0).x();
+        const QImage& image = w.Picture1->image();
+        for (int y = 0; y < image.height(); ++y)
+            colours.insert(image.pixel(column, y) & 0xFFFFFF);
+        return colours;
+    };
+    ASSERT_TRUE(w.CompThreshUpDown->setValue(-45));
+    const std::set<QRgb> atOldKnee = columnColours(3600);
+    EXPECT_TRUE(atOldKnee.count(0x00FF00));
+    EXPECT_FALSE(atOldKnee.count(0xFF0000)) << "the old marker is gone";
+    EXPECT_TRUE(columnColours(3300).count(0xFF0000)) << "the new marker";
+    EXPECT_TRUE(columnColours(3000).count(0x00C800)) << "an untouched grid line";
 }
 
 TEST_F(DynamicsWindowTest, ARedrawLeavesNoTraceOfTheOldCurve)

@@ -1,0 +1,8 @@
+// The equalizer and dynamics windows of this folder made known to the window
+// registry (called by registerAllWindows, displays/window_registration.h).
+#ifndef PANEL_EQUALIZERS_EQUALIZER_WINDOWS_H
+#define PANEL_EQUALIZERS_EQUALIZER_WINDOWS_H
+
+void registerEqualizerWindows();
+
+#endif
