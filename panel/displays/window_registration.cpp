@@ -1,8 +1,10 @@
 #include "displays/window_registration.h"
 
+#include "adaptive/adaptive_filter_windows.h"
 #include "main/splash.h"
 
 void registerAllWindows()
 {
     registerPanelWindows();
+    registerAdaptiveFilterWindows();
 }

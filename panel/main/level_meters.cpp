@@ -33,15 +33,6 @@ MeterBox* barPicture(RavazaControl& main, int16_t barNumber)
     }
 }
 
-// A box outlined in dark grey and filled with `fill`, on the retained image.
-void drawBox(QPainter& painter, const QRect& box, const QColor& fill)
-{
-    painter.fillRect(box, kMeterDarkGrey);
-    const QRect inside = box.adjusted(1, 1, -1, -1);
-    if (inside.isValid())
-        painter.fillRect(inside, fill);
-}
-
 // The last point of segment a of the spectral inverse traces.
 int16_t segmentEnd(int16_t a)
 {
@@ -85,6 +76,14 @@ void drawTrace(int16_t b, int16_t e, const IntegerTable<0, 512>& y, const QColor
 
 } // namespace
 
+void drawMeterBox(QPainter& painter, const QRect& box, const QColor& fill)
+{
+    painter.fillRect(box, kMeterDarkGrey);
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    if (inside.isValid())
+        painter.fillRect(inside, fill);
+}
+
 QColor bargraphSegmentColor(int segment)
 {
     if (segment <= 6)
@@ -114,9 +113,9 @@ void DrawBargraph(RavazaControl& main, const int16_t& darkSegments, const int16_
     const int d = darkSegments;
     QPainter painter(&box->image());
     painter.setRenderHint(QPainter::Antialiasing, false);
-    drawBox(painter, meterBoxPixels(*box, 0, 0, kBargraphWidth, kBargraphSegmentHeight * d), kMeterDarkGrey);
+    drawMeterBox(painter, meterBoxPixels(*box, 0, 0, kBargraphWidth, kBargraphSegmentHeight * d), kMeterDarkGrey);
     for (int i = d + 1; i <= kBargraphSegments; ++i)
-        drawBox(painter,
+        drawMeterBox(painter,
                 meterBoxPixels(*box, 0, kBargraphSegmentHeight * (i - 1), kBargraphWidth, kBargraphSegmentHeight * i),
                 bargraphSegmentColor(i));
     painter.end();

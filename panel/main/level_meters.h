@@ -21,6 +21,7 @@
 #include <cstdint>
 
 class MeterBox;
+class QPainter;
 class RavazaControl;
 
 inline constexpr int16_t kBargraphSegments = 42;
@@ -65,5 +66,9 @@ QRect meterBoxPixels(const MeterBox& box, double x1, double y1, double x2, doubl
 
 // The colour of lit segment i (1..42).
 QColor bargraphSegmentColor(int segment);
+
+// A meter box on a painter of the meter's retained image: outlined in dark
+// grey, filled with `fill` inside.
+void drawMeterBox(QPainter& painter, const QRect& box, const QColor& fill);
 
 #endif
