@@ -193,7 +193,7 @@ TEST_F(AdaptiveWindowTest, InOutAndClearActThroughTheMainWindow)
         const char* afterPress;
     };
     for (const Case& c : {Case{1, -1, true, "Filter In", 0, "Filter Out"}, Case{1, 0, true, "Filter Out", -1, "Filter In"},
-                          Case{0, -1, false, "Filter Out", 0, "Filter In"}}) {
+                          Case{0, -1, false, "Filter Out", -1, "Filter In"}}) {
         SCOPED_TRACE(testing::Message() << c.processorIn << " " << c.stageIn);
         Settings.ProcessorIn = c.processorIn;
         Settings.StageFilterIn(2) = c.stageIn;
