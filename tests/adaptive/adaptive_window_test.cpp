@@ -12,11 +12,14 @@
 #include "settings/settings.h"
 #include "settings/synthesis.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "../core/qstring_print.h"
 
@@ -423,6 +426,43 @@ TEST_F(AdaptiveWindowTest, StageKeptThroughARebuildThatMovesCurrentStage)
     EXPECT_EQ(Settings.OneChThreshold(2), -30);
     w.Form_Activate();
     EXPECT_EQ(Panel.CurrentStage, 2);
+}
+
+} // namespace
+
+namespace {
+
+void key(QWidget& target, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &press);
+}
+
+TEST_F(AdaptiveWindowTest, ArrowsMoveWithinAnOptionGroupEscAndEnterClose)
+{
+    Ctl2CH& w = reload<Ctl2CH>(1);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.AdaptSelect.button(0)->setFocus();
+    key(*w.AdaptSelect.button(0), Qt::Key_Down);
+    EXPECT_EQ(w.AdaptSelect.selected(), 1);
+    EXPECT_EQ(Settings.TwoChAdaptCondition(1), 1);
+    key(*w.AdaptSelect.button(1), Qt::Key_Up);
+    EXPECT_EQ(Settings.TwoChAdaptCondition(1), 0);
+    // The last option of the group leads to no option of another group.
+    w.ProcessOutput.select(0);
+    w.ProcessOutput.button(0)->setFocus();
+    key(*w.ProcessOutput.button(0), Qt::Key_Down);
+    EXPECT_EQ(Settings.TwoChAdaptMode(1), w.AdaptMode.selected());
+    EXPECT_EQ(Settings.TwoChAdaptCondition(1), 0);
+
+    key(w, Qt::Key_Escape);
+    EXPECT_FALSE(ui::Windows::isLoaded(Ctl2CH::kFormName));
+    Ctl2CH& again = reload<Ctl2CH>(1);
+    again.show();
+    key(again, Qt::Key_Return);
+    EXPECT_FALSE(ui::Windows::isLoaded(Ctl2CH::kFormName));
 }
 
 } // namespace
