@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
@@ -13,10 +14,16 @@
 
 namespace ui {
 
-ScrollBar::ScrollBar(Qt::Orientation orientation, int minEnd, int maxEnd, QWidget* parent)
-    : QWidget(parent), bar_(new QScrollBar(orientation, this)), min_(minEnd), max_(maxEnd), lastValue_(minEnd)
+ScrollBar::ScrollBar(Qt::Orientation orientation, int minEnd, int maxEnd, QWidget* parent, DragReports drag)
+    : QWidget(parent), bar_(new QScrollBar(orientation, this)), min_(minEnd), max_(maxEnd), lastValue_(minEnd),
+      dragReports_(drag)
 {
+    // A QScrollBar takes no focus of its own; the panel's scroll bars are
+    // stops of their window's tab order and answer keys.
+    bar_->setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(bar_);
+    bar_->installEventFilter(this);
     {
         const QSignalBlocker block(bar_);
         bar_->setRange(0, std::abs(max_ - min_));
@@ -47,6 +54,57 @@ void ScrollBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     bar_->setGeometry(rect());
+}
+
+bool ScrollBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == bar_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Qt's own keys depend on the orientation and the layout direction
+        // (a horizontal bar's Left and Right can swap); these do not.
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && keyStep(key->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ScrollBar::keyStep(int key)
+{
+    const int position = bar_->value();
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        moveToPosition(position + bar_->singleStep());
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        moveToPosition(position - bar_->singleStep());
+        return true;
+    case Qt::Key_PageDown:
+        moveToPosition(position + bar_->pageStep());
+        return true;
+    case Qt::Key_PageUp:
+        moveToPosition(position - bar_->pageStep());
+        return true;
+    case Qt::Key_Home:
+        moveToPosition(bar_->minimum());
+        return true;
+    case Qt::Key_End:
+        moveToPosition(bar_->maximum());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ScrollBar::moveToPosition(int position)
+{
+    position = std::clamp(position, bar_->minimum(), bar_->maximum());
+    if (position == bar_->value())
+        return;
+    settingFromCode_ = true;
+    bar_->setValue(position); // runs positionChanged, a change
+    settingFromCode_ = false;
 }
 
 void ScrollBar::setRange(int minEnd, int maxEnd)
@@ -118,6 +176,15 @@ void ScrollBar::positionChanged()
 {
     // A value set from code is a change even while the thumb is held.
     if (bar_->isSliderDown() && !settingFromCode_) {
+        if (dragReports_ == DragReports::ChangePerStep) {
+            // This step is the change; the release has nothing left to report.
+            lastValue_ = Value();
+            if (onScroll)
+                onScroll();
+            else if (onChange)
+                onChange();
+            return;
+        }
         if (onScroll)
             onScroll();
         return;

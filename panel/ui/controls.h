@@ -1,8 +1,9 @@
 // Controls that behave as the panel's handlers assume:
 //  - a scroll bar keeps two ends that may be reversed (the first end above the
 //    second), runs its Change handler on a real change of value (from code, a
-//    click on an arrow or the track, or the release of a drag) and its Scroll
-//    handler while the thumb is dragged, never both for one step;
+//    key, a click on an arrow or the track, or the release of a drag) and its
+//    Scroll handler while the thumb is dragged, never both for one step; it
+//    takes the focus and answers the arrow, page, Home and End keys;
 //  - an option group runs its Click handler when one of its buttons becomes
 //    selected, and can deselect all of them;
 //  - pressing a button from code runs its handler even when it is disabled;
@@ -25,16 +26,38 @@ class QScrollBar;
 
 namespace ui {
 
+// What a drag of the thumb runs.
+enum class DragReports {
+    // Scroll for every step, then one Change at the release when the value
+    // ended elsewhere than where the drag began.
+    ScrollThenChange,
+    // Every step is a change: Scroll runs for it (a window whose Scroll
+    // handler runs its Change handler connects it), or Change itself when no
+    // Scroll handler is connected; the release runs nothing more.
+    ChangePerStep,
+};
+
 // A scroll bar as the handlers see it: a widget holding the bar, which fills
 // it, so it is placed, shown and enabled like any control. Its numbers are
 // only these, in the window's own units; the bar's own position (counted from
 // 0 at the Min end) stays inside, so nobody reads one for the other.
+//
+// It takes the focus from the Tab key and a click (the focus rests on the bar
+// inside, its focus proxy). Keys, whatever the orientation and the order of
+// the ends: Right and Down step towards the Max end by SmallChange, Left and
+// Up back towards the Min end; PageDown and PageUp the same by LargeChange;
+// Home goes to the Min end, End to the Max end. A key that moves the value is
+// a change like a value set from code. Other keys (Enter, Esc, F1) go on to
+// the window.
 class ScrollBar : public QWidget {
     Q_OBJECT
 public:
     // The design range comes first, so no value is clamped to a range that is
     // about to change.
-    ScrollBar(Qt::Orientation orientation, int minEnd, int maxEnd, QWidget* parent = nullptr);
+    ScrollBar(Qt::Orientation orientation, int minEnd, int maxEnd, QWidget* parent = nullptr,
+              DragReports drag = DragReports::ScrollThenChange);
+
+    DragReports dragReports() const { return dragReports_; }
 
     // The ends as given: Min is the value at the left (or top) end.
     int Min() const { return min_; }
@@ -63,10 +86,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend void drag(ScrollBar& bar, std::initializer_list<int> values);
 
+    // The key's move of the bar's position, true when the key is one of ours.
+    bool keyStep(int key);
+    void moveToPosition(int position);
     int toValue(int position) const;
     int toPosition(int value) const;
     void positionChanged();
@@ -77,12 +104,12 @@ private:
     int max_;
     int lastValue_;
     bool settingFromCode_ = false;
+    DragReports dragReports_;
 };
 
 // A drag of the thumb with the mouse, as the bar reports one: pressed, moved
 // through values in turn (the window's units), released. Tests drag with it;
-// each move that changes the value runs Scroll, the release runs Change once
-// when the value ends elsewhere than where the drag began.
+// each move that changes the value runs what the bar's DragReports says.
 void drag(ScrollBar& bar, std::initializer_list<int> values);
 
 // A control array of option buttons; index is the array index.

@@ -1,5 +1,6 @@
 #include "controls_fixture.h"
 
+#include "filters/stage_window.h"
 #include "link/device_shadow.h"
 #include "main/ravaza_control.h"
 #include "main/type_choosers.h"
@@ -62,6 +63,11 @@ void ControlsTest::SetUp()
         registered.emplace_back(name);
     ui::Windows::registerWindow(kCoefDisplayWindow, [] { return new ControlsCoefDisplay; });
     ui::Windows::registerWindow(kAnalyzerWindow, [] { return new ControlsAnalyzer; });
+    // The main window's own controls are under test here: the rebuild loads
+    // no stage window, whose load would mark changes of its own (the stage
+    // windows' tests cover that).
+    for (const StageWindowRow& row : stageWindowRows())
+        ui::Windows::unregisterWindow(row.formName);
 
     ui::setModalRunner([this](ui::Form& window) {
         const bool mainShown = mainWindow().isVisible();

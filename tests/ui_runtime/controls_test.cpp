@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -106,6 +107,84 @@ TEST(ScrollBar, NewEndsKeepTheValueOrMoveItToTheNearestEnd)
     EXPECT_EQ(log.calls, (std::vector<std::string>{"change 80", "change 50"}));
     EXPECT_EQ(bar.Min(), 50);
     EXPECT_EQ(bar.Max(), 10);
+}
+
+TEST(ScrollBar, KeysStepTowardsTheEndsWhateverTheOrientationAndOrder)
+{
+    struct Case {
+        Qt::Orientation orientation;
+        int minEnd, maxEnd;
+        Qt::Key key;
+        int value; // from 50, small change 1, large change 10
+    };
+    const Case cases[] = {
+        {Qt::Horizontal, 0, 100, Qt::Key_Right, 51},    {Qt::Horizontal, 0, 100, Qt::Key_Left, 49},
+        {Qt::Horizontal, 0, 100, Qt::Key_Down, 51},     {Qt::Horizontal, 0, 100, Qt::Key_Up, 49},
+        {Qt::Horizontal, 0, 100, Qt::Key_PageDown, 60}, {Qt::Horizontal, 0, 100, Qt::Key_PageUp, 40},
+        {Qt::Horizontal, 0, 100, Qt::Key_Home, 0},      {Qt::Horizontal, 0, 100, Qt::Key_End, 100},
+        {Qt::Horizontal, 100, 0, Qt::Key_Right, 49},    {Qt::Horizontal, 100, 0, Qt::Key_Home, 100},
+        {Qt::Vertical, 0, 100, Qt::Key_Down, 51},       {Qt::Vertical, 0, 100, Qt::Key_Up, 49},
+        {Qt::Vertical, 100, 0, Qt::Key_Down, 49},       {Qt::Vertical, 100, 0, Qt::Key_PageUp, 60},
+        {Qt::Vertical, 100, 0, Qt::Key_End, 0},
+    };
+    for (const Case& c : cases) {
+        ui::ScrollBar bar(c.orientation, c.minEnd, c.maxEnd);
+        bar.setLargeChange(10);
+        bar.setValue(50);
+        ScrollLog log;
+        log.attach(bar);
+        QTest::keyClick(bar.focusProxy(), c.key);
+        EXPECT_EQ(bar.Value(), c.value) << c.minEnd << ".." << c.maxEnd << " key " << c.key;
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"change " + std::to_string(c.value)}))
+            << c.minEnd << ".." << c.maxEnd << " key " << c.key;
+    }
+
+    // At an end, a key towards it is no change; a step is cut at the end.
+    ui::ScrollBar bar(Qt::Horizontal, 0, 100);
+    bar.setLargeChange(10);
+    bar.setValue(95);
+    ScrollLog log;
+    log.attach(bar);
+    QTest::keyClick(bar.focusProxy(), Qt::Key_PageDown);
+    QTest::keyClick(bar.focusProxy(), Qt::Key_End);
+    QTest::keyClick(bar.focusProxy(), Qt::Key_Right);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"change 100"}));
+}
+
+TEST(ScrollBar, TakesTheFocusAndPassesOtherKeysOn)
+{
+    QWidget window;
+    auto* bar = new ui::ScrollBar(Qt::Horizontal, 0, 100, &window);
+    EXPECT_EQ(bar->focusProxy()->focusPolicy(), Qt::StrongFocus);
+    struct KeyLog : QObject {
+        std::vector<int> keys;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                keys.push_back(static_cast<QKeyEvent*>(event)->key());
+            return false;
+        }
+    } windowKeys;
+    window.installEventFilter(&windowKeys);
+    QTest::keyClick(bar->focusProxy(), Qt::Key_Return);
+    QTest::keyClick(bar->focusProxy(), Qt::Key_Escape);
+    QTest::keyClick(bar->focusProxy(), Qt::Key_Right);
+    EXPECT_EQ(windowKeys.keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Escape}));
+}
+
+TEST(ScrollBar, ChangePerStepDragsRunOneHandlerPerStepAndNothingAtTheRelease)
+{
+    ui::ScrollBar bar(Qt::Horizontal, 0, 100, nullptr, ui::DragReports::ChangePerStep);
+    ScrollLog log;
+    log.attach(bar);
+    ui::drag(bar, {10, 12, 12, 15});
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"scroll 10", "scroll 12", "scroll 15"}));
+
+    // Without a Scroll handler each step runs Change.
+    log.calls.clear();
+    bar.onScroll = nullptr;
+    ui::drag(bar, {20, 30, 15});
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"change 20", "change 30", "change 15"}));
 }
 
 TEST(OptionGroup, ClickRunsOnSelectionAndClearAllRunsNothing)

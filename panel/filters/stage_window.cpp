@@ -1,0 +1,228 @@
+#include "filters/stage_window.h"
+
+#include "link/display_windows.h"
+#include "main/channel_labels.h"
+#include "main/control_windows.h"
+#include "main/ravaza_control.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+#include "settings/synthesis.h"
+#include "ui/controls.h"
+#include "ui/dialog_frame.h"
+
+#include <QShowEvent>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using enum ServedKind;
+using enum OkRole;
+using enum Activation;
+
+const std::vector<StageWindowRow> rows = {
+    {"CtlLPF", "Lowpass", 19, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlHPF", "Highpass", 20, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlBPF", "Bandpass", 21, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlBSF", "Bandstop", 22, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlComb", "Comb", 23, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlNotch", "Notch", 24, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlMNotch", "Multiple Notch", 25, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlSlot", "Slot", 26, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlMSlot", "Multiple Slot", 27, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlHiRes", "Hi-Res Graphic", 29, Stage, InOutCaptions::Filter, DefaultOnly, ShowsStage},
+    {"Ctl20Ban", "20-Band Graphic", 50, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlParEq", "Tri-Parametric", 30, Stage, InOutCaptions::Filter, Neither, ShowsStage},
+    {"CtlSpcht", "Inverse Comb", 52, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
+    {"CtlLCE", "Limiter/Compressor/Expander", 31, Stage, InOutCaptions::Filter, Neither, Own},
+    {"CtlEq", "20-Band Graphic", 33, Equalizer, InOutCaptions::Equalizer, DefaultAndCancel, None},
+    {"CtlEDGE", "Spectral Graphic", 36, Equalizer, InOutCaptions::Equalizer, DefaultOnly, None},
+    {"CtPar2Eq", "Dual Parametric", 35, Equalizer, InOutCaptions::Filter, Neither, None},
+    {"CtlLCE_EQ", "Limiter/Compressor/Expander", 36, Equalizer, InOutCaptions::Equalizer, Neither, Own},
+};
+
+// The caption the main window's button shows for a bypassed stage or
+// equalizer; the window's button reads "Out" exactly then.
+QString mainOutCaption(ServedKind kind)
+{
+    return kind == Stage ? QStringLiteral("Filter Out") : QStringLiteral("Equalizer Out");
+}
+
+// Visible asks the display only when it is loaded: loading a display to ask
+// would start it (the analyzer's timer).
+bool liveDisplayVisible()
+{
+    for (const char* name : {kCoefDisplayWindow, kAnalyzerWindow}) {
+        if (const ui::Form* display = ui::Windows::find(name); display != nullptr && display->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const std::vector<StageWindowRow>& stageWindowRows()
+{
+    return rows;
+}
+
+const StageWindowRow& stageWindowRow(std::string_view formName)
+{
+    for (const StageWindowRow& row : rows) {
+        if (formName == row.formName)
+            return row;
+    }
+    throw std::logic_error("no stage window row for " + std::string(formName));
+}
+
+QString inOutOutCaption(InOutCaptions captions)
+{
+    return captions == InOutCaptions::Filter ? QStringLiteral("Filter Out") : QStringLiteral("Equalizer Out");
+}
+
+QString inOutInCaption(InOutCaptions captions)
+{
+    return captions == InOutCaptions::Filter ? QStringLiteral("Filter In") : QStringLiteral("Equalizer In");
+}
+
+StageWindow::StageWindow(const StageWindowRow& row, QWidget* parent) : ui::Form(row.formName, parent), row_(row)
+{
+    setWindowTitle(QString::fromLatin1(row.caption));
+    setHelpTopic(row.helpTopic);
+}
+
+void StageWindow::Form_Load()
+{
+    served_ = row_.serves == Stage ? Panel.CurrentStage : Panel.CurrentEqualizer;
+    if (!liveDisplayVisible())
+        dialogframe::centreOnScreen(*this);
+    loadStep();
+}
+
+void StageWindow::Form_Activate()
+{
+    switch (row_.activation) {
+    case ShowsStage: {
+        // The display shows the stage this window serves, whatever stage the
+        // main window names at this moment.
+        const int16_t current = Panel.CurrentStage;
+        Panel.CurrentStage = served_;
+        ShowStageInCoefDisplay();
+        Panel.CurrentStage = current;
+        break;
+    }
+    case Own:
+        activationStep();
+        break;
+    case None:
+        break;
+    }
+}
+
+void StageWindow::Form_Unload(bool& cancel)
+{
+    (void)cancel;
+    unloadStep();
+    restoreAfterControlWindow();
+}
+
+void StageWindow::setFrameButtons(QPushButton* ok, QPushButton* inOut)
+{
+    okButton_ = ok;
+    inOutButton_ = inOut;
+    setDefaultButton(row_.okRole != Neither ? ok : nullptr);
+    setCancelButton(row_.okRole == DefaultAndCancel ? ok : nullptr);
+}
+
+void StageWindow::setTabOrderChain(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, control);
+        else
+            firstControl_ = control;
+        previous = control;
+    }
+}
+
+void StageWindow::showEvent(QShowEvent* event)
+{
+    ui::Form::showEvent(event);
+    if (firstControl_ && !event->spontaneous())
+        firstControl_->setFocus(Qt::TabFocusReason);
+}
+
+QPushButton* StageWindow::mainInOutButton() const
+{
+    RavazaControl* main = ui::Windows::loadAs<RavazaControl>();
+    if (main == nullptr)
+        return nullptr;
+    return row_.serves == Stage ? main->FilterOutButton(served_) : main->EqInOutButton(served_);
+}
+
+void StageWindow::loadInOutButton()
+{
+    if (!inOutButton_)
+        return;
+    const QPushButton* main = mainInOutButton();
+    const bool bypassed = main != nullptr && main->text() == mainOutCaption(row_.serves);
+    if (row_.serves == Stage)
+        inOutButton_->setEnabled(Settings.ProcessorIn != 0);
+    else
+        inOutButton_->setEnabled(main != nullptr && main->isEnabled());
+    inOutButton_->setText(bypassed ? inOutOutCaption(row_.inOutCaptions) : inOutInCaption(row_.inOutCaptions));
+}
+
+void StageWindow::pressInOut()
+{
+    if (QPushButton* main = mainInOutButton())
+        ui::press(*main);
+    if (!inOutButton_)
+        return;
+    const QString out = inOutOutCaption(row_.inOutCaptions);
+    inOutButton_->setText(inOutButton_->text() == out ? inOutInCaption(row_.inOutCaptions) : out);
+}
+
+bool StageWindow::runInOutWhenCaption(const QString& caption, bool allowed)
+{
+    if (!inOutButton_ || !allowed || inOutButton_->text() != caption)
+        return false;
+    pressInOut();
+    return true;
+}
+
+bool StageWindow::switchIn()
+{
+    return switchIn(inOutButton_ && inOutButton_->isEnabled());
+}
+
+bool StageWindow::switchIn(bool allowed)
+{
+    return runInOutWhenCaption(inOutOutCaption(row_.inOutCaptions), allowed);
+}
+
+bool StageWindow::switchOut()
+{
+    return switchOut(inOutButton_ && inOutButton_->isEnabled());
+}
+
+bool StageWindow::switchOut(bool allowed)
+{
+    return runInOutWhenCaption(inOutInCaption(row_.inOutCaptions), allowed);
+}
+
+void StageWindow::markChange()
+{
+    if (row_.serves == Stage)
+        MarkAllStagesChanged();
+    else
+        Synthesis.EqualizerChanged(served_) = -1;
+    Panel.SettingsSendCountdown = 5;
+}
+
+void StageWindow::closeWindow()
+{
+    ui::Windows::unload(formName());
+}
