@@ -7,7 +7,6 @@
 #include "link/unit_status.h"
 #include "link/update_driver.h"
 #include "main/channel_labels.h"
-#include "main/control_windows.h"
 #include "main/level_meters.h"
 #include "main/ravaza_control.h"
 #include "settings/channel_labels.h"
@@ -38,8 +37,14 @@ constexpr int kMeterIntervalMs = 100;
 constexpr double kFullScaleLevel = 20675;  // a level word of 0 dB
 constexpr int kSizeSnapFrom = 120;         // from here up sizes are multiples of 16
 
-const AdaptiveWindowTraits kOneChannel{AdaptiveKind::OneChannel, "Ctl1CH", "1-Channel Adaptive", 1, 4};
-const AdaptiveWindowTraits kTwoChannel{AdaptiveKind::TwoChannel, "Ctl2CH", "Reference Canceller", 0, 6};
+// The frame's rows of the two windows: OK is the default and the cancel
+// button; the help file has no topic of their own.
+const StageWindowRow kOneChannelRow{"Ctl1CH", "1-Channel Adaptive", 0, ServedKind::Stage, InOutCaptions::Filter,
+                                    OkRole::DefaultAndCancel, Activation::Own};
+const StageWindowRow kTwoChannelRow{"Ctl2CH", "Reference Canceller", 0, ServedKind::Stage, InOutCaptions::Filter,
+                                    OkRole::DefaultAndCancel, Activation::Own};
+const AdaptiveWindowTraits kOneChannel{AdaptiveKind::OneChannel, &kOneChannelRow, 1, 4};
+const AdaptiveWindowTraits kTwoChannel{AdaptiveKind::TwoChannel, &kTwoChannelRow, 0, 6};
 
 QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
 {
@@ -59,7 +64,7 @@ void addOption(ui::OptionGroup& group, QWidget* parent, const char* name, int in
                                             caption, left, top, width, 255));
 }
 
-bool liveDisplayVisible()
+bool liveDisplayShown()
 {
     for (const char* name : {kCoefDisplayWindow, kAnalyzerWindow}) {
         if (const ui::Form* display = ui::Windows::find(name); display != nullptr && display->isVisible())
@@ -97,7 +102,7 @@ int16_t adaptiveMeterDarkCells(int32_t level)
 }
 
 AdaptiveFilterWindow::AdaptiveFilterWindow(const AdaptiveWindowTraits& traits)
-    : ui::Form(traits.formName), traits_(traits)
+    : StageWindow(*traits.row), traits_(traits)
 {
     buildControls();
 }
@@ -107,13 +112,14 @@ AdaptiveFilterWindow::~AdaptiveFilterWindow() = default;
 void AdaptiveFilterWindow::buildControls()
 {
     const bool one = oneChannel();
-    setWindowTitle(QLatin1String(traits_.designCaption));
     setFixedSize(ui::twipsToPixels(8160), ui::twipsToPixels(5100));
 
     FSizeFrame = frame(this, "FSizeFrame", one ? "Filter Size" : "Filter Size ", 120, 120, 3375, 1575);
     // Design ranges wide enough for any stored value: the load sets each
     // value before the limits of the stage, which then clamp what is beyond.
-    HScroll1 = new ui::ScrollBar(Qt::Horizontal, 4, 32767, FSizeFrame);
+    // The size slider stores only at the release of a drag, where the size
+    // snaps; the others store every step of a drag (their Scroll runs Change).
+    HScroll1 = new ui::ScrollBar(Qt::Horizontal, 4, 32767, FSizeFrame, ui::DragReports::ScrollThenChange);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     ui::placeTwips(*HScroll1, 120, 300, 3135, 255);
     HScroll1->setLargeChange(64);
@@ -126,7 +132,7 @@ void AdaptiveFilterWindow::buildControls()
                                      315);
 
     Frame2 = frame(this, "Frame2", one ? "Prediction Span" : "Delay", 120, 1800, 3375, 1215);
-    HScroll2 = new ui::ScrollBar(Qt::Horizontal, 0, 32767, Frame2);
+    HScroll2 = new ui::ScrollBar(Qt::Horizontal, 0, 32767, Frame2, ui::DragReports::ChangePerStep);
     HScroll2->setObjectName(QStringLiteral("HScroll2"));
     ui::placeTwips(*HScroll2, 120, 300, 3135, 255);
     HScroll2->setLargeChange(one ? 1 : 100);
@@ -137,7 +143,7 @@ void AdaptiveFilterWindow::buildControls()
     label(Frame2, QStringLiteral("Label6"), QStringLiteral("milliseconds"), 1320, 930, 1095);
 
     Frame3 = frame(this, "Frame3", "Adapt Rate", 120, 3120, 3375, 1335);
-    HScroll3 = new ui::ScrollBar(Qt::Horizontal, 1, 2047, Frame3);
+    HScroll3 = new ui::ScrollBar(Qt::Horizontal, 1, 2047, Frame3, ui::DragReports::ChangePerStep);
     HScroll3->setObjectName(QStringLiteral("HScroll3"));
     ui::placeTwips(*HScroll3, 120, 300, 3135, 255);
     HScroll3->setLargeChange(64);
@@ -160,7 +166,7 @@ void AdaptiveFilterWindow::buildControls()
     for (int code = 0; code < conditionRows; ++code)
         addOption(AdaptSelect, ConditionFrame, "AdaptSelect", code, adaptSelectCaption(code), 120, 525 + 270 * code,
                   2295);
-    Threshold_Scroll = new ui::ScrollBar(Qt::Vertical, 1, 50, ConditionFrame);
+    Threshold_Scroll = new ui::ScrollBar(Qt::Vertical, 1, 50, ConditionFrame, ui::DragReports::ChangePerStep);
     Threshold_Scroll->setObjectName(QStringLiteral("Threshold_Scroll"));
     ui::placeTwips(*Threshold_Scroll, 2520, 270, 255, 1335);
     Threshold_Scroll->setLargeChange(1);
@@ -222,8 +228,10 @@ void AdaptiveFilterWindow::buildControls()
     UI_CONNECT_TRAPPED(Command4, &QPushButton::clicked, this, Command4_Click);
     UI_CONNECT_TRAPPED_TIMER(Timer1, this, Timer1_Timer);
 
-    setDefaultButton(Command1);
-    setCancelButton(Command1);
+    setFrameButtons(Command1, Command3);
+    setTabOrderChain({HScroll1, Command4, HScroll2, HScroll3, AdaptMode.button(0), AdaptMode.button(1),
+                      ProcessOutput.button(1), ProcessOutput.button(0), AdaptSelect.button(0), Threshold_Scroll,
+                      Command1, Command2, Command3, FreezeButton});
 }
 
 QGroupBox* AdaptiveFilterWindow::Frame6() const
@@ -233,48 +241,42 @@ QGroupBox* AdaptiveFilterWindow::Frame6() const
 
 int16_t& AdaptiveFilterWindow::filterSizeSetting() const
 {
-    return oneChannel() ? Settings.OneChFilterSize(stage_) : Settings.TwoChFilterSize(stage_);
+    return oneChannel() ? Settings.OneChFilterSize(servedIndex()) : Settings.TwoChFilterSize(servedIndex());
 }
 
 int16_t& AdaptiveFilterWindow::spanSetting() const
 {
-    return oneChannel() ? Settings.OneChPredictionSpan(stage_) : Settings.TwoChDelay(stage_);
+    return oneChannel() ? Settings.OneChPredictionSpan(servedIndex()) : Settings.TwoChDelay(servedIndex());
 }
 
 int16_t& AdaptiveFilterWindow::rateSetting() const
 {
-    return oneChannel() ? Settings.OneChAdaptRate(stage_) : Settings.TwoChAdaptRate(stage_);
+    return oneChannel() ? Settings.OneChAdaptRate(servedIndex()) : Settings.TwoChAdaptRate(servedIndex());
 }
 
 int16_t& AdaptiveFilterWindow::modeSetting() const
 {
-    return oneChannel() ? Settings.OneChAdaptMode(stage_) : Settings.TwoChAdaptMode(stage_);
+    return oneChannel() ? Settings.OneChAdaptMode(servedIndex()) : Settings.TwoChAdaptMode(servedIndex());
 }
 
 int16_t& AdaptiveFilterWindow::outputSetting() const
 {
-    return oneChannel() ? Settings.OneChOutput(stage_) : Settings.TwoChOutput(stage_);
+    return oneChannel() ? Settings.OneChOutput(servedIndex()) : Settings.TwoChOutput(servedIndex());
 }
 
 int16_t& AdaptiveFilterWindow::conditionSetting() const
 {
-    return oneChannel() ? Settings.OneChAdaptCondition(stage_) : Settings.TwoChAdaptCondition(stage_);
+    return oneChannel() ? Settings.OneChAdaptCondition(servedIndex()) : Settings.TwoChAdaptCondition(servedIndex());
 }
 
 int16_t& AdaptiveFilterWindow::thresholdSetting() const
 {
-    return oneChannel() ? Settings.OneChThreshold(stage_) : Settings.TwoChThreshold(stage_);
-}
-
-void AdaptiveFilterWindow::changed()
-{
-    MarkAllStagesChanged();
-    Panel.SettingsSendCountdown = 5;
+    return oneChannel() ? Settings.OneChThreshold(servedIndex()) : Settings.TwoChThreshold(servedIndex());
 }
 
 void AdaptiveFilterWindow::centre()
 {
-    if (liveDisplayVisible())
+    if (liveDisplayShown())
         return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
@@ -290,13 +292,13 @@ void AdaptiveFilterWindow::centre()
          area.y() + ui::twipsToPixels(position(area.height(), outer.height())));
 }
 
-void AdaptiveFilterWindow::Form_Load()
+void AdaptiveFilterWindow::loadStep()
 {
     const SettingsModel& S = Settings;
-    stage_ = Panel.CurrentStage;
     const bool one = oneChannel();
 
-    // 1.
+    // 1. Placed as the frame places a window, in whole twips and never off
+    // the top or left edge of the screen.
     centre();
 
     // 2. The two-channel window takes its reference from the stage's channel.
@@ -307,15 +309,15 @@ void AdaptiveFilterWindow::Form_Load()
         Frame4->setVisible(false);
         ui::placeTwips(*DelayChannelFrame, 3600, ui::pixelsToTwips(DelayChannelFrame->y()), 3375,
                        ui::pixelsToTwips(DelayChannelFrame->height()));
-        Settings.TwoChReference(stage_) = referenceForStage(S.ChannelConfiguration, stage_);
-        RefSelect.select(S.TwoChReference(stage_));
+        Settings.TwoChReference(servedIndex()) = referenceForStage(S.ChannelConfiguration, servedIndex());
+        RefSelect.select(S.TwoChReference(servedIndex()));
     }
 
     // 3.
     conditionSetting() = std::clamp<int16_t>(conditionSetting(), 0, traits_.lastCondition);
 
     // 4.
-    FSizeFrame->setTitle(filterSizeFrameCaption(S.StageMaxFilterSize(stage_)));
+    FSizeFrame->setTitle(filterSizeFrameCaption(S.StageMaxFilterSize(servedIndex())));
     FilterSizeUpdating = 0;
 
     // 5.
@@ -329,7 +331,7 @@ void AdaptiveFilterWindow::Form_Load()
     // 7.
     HScroll1->setRange(HScroll1->Min(), 32767);
     HScroll1->setValue(filterSizeSetting());
-    HScroll1->setRange(HScroll1->Min(), S.StageMaxFilterSize(stage_));
+    HScroll1->setRange(HScroll1->Min(), S.StageMaxFilterSize(servedIndex()));
     showFilterSize(HScroll1->Value());
 
     // 8.
@@ -350,26 +352,23 @@ void AdaptiveFilterWindow::Form_Load()
     ProcessOutput.select(outputSetting());
     if (!one) {
         AdaptMode.select(modeSetting());
-        DelayChan.select(Settings.TwoChDelayChannel(stage_));
+        DelayChan.select(Settings.TwoChDelayChannel(servedIndex()));
     }
 
     // 11.
     HScroll3->setRange(HScroll3->Min(), 2047);
-    HScroll2->setRange(HScroll2->Min(), S.StageMaxDelay(stage_));
+    HScroll2->setRange(HScroll2->Min(), S.StageMaxDelay(servedIndex()));
     if (one)
         HScroll2->setLargeChange(50);
     HScroll1->setRange(4, HScroll1->Max());
 
     // 12.-13. Mirrors of the main window's buttons of the stage.
-    const RavazaControl& main = ui::Windows::get<RavazaControl>();
-    Command3->setEnabled(S.ProcessorIn != 0);
-    Command3->setText(main.FilterOutButton(stage_)->text() != QLatin1String("Filter Out") ? QStringLiteral("Filter In")
-                                                                                        : QStringLiteral("Filter Out"));
+    loadInOutButton();
     // A non-zero StageFreeze is the adapting stage, and the button names that
     // state: "Adapt".
     if (S.AdaptEnabled != 0) {
         FreezeButton->setEnabled(true);
-        FreezeButton->setText(S.StageFreeze(stage_) != 0 ? QStringLiteral("Adapt") : QStringLiteral("Freeze"));
+        FreezeButton->setText(S.StageFreeze(servedIndex()) != 0 ? QStringLiteral("Adapt") : QStringLiteral("Freeze"));
     } else {
         FreezeButton->setEnabled(false);
         FreezeButton->setText(QStringLiteral("Freeze"));
@@ -378,55 +377,54 @@ void AdaptiveFilterWindow::Form_Load()
     // 14. The meter's units: the main window's meters show the designed
     // 3435 units over their height; this box, at the designed height, shows
     // as many units per twip.
+    const RavazaControl& main = ui::Windows::get<RavazaControl>();
     const double mainHeight = ui::pixelsToTwips(main.Bargraph1->height());
     Bargraph1->ScaleHeight = mainHeight / main.Bargraph1->ScaleHeight * MeterBox::kDesignHeight;
 
     Timer1->start();
 }
 
-void AdaptiveFilterWindow::Form_Unload(bool& cancel)
+void AdaptiveFilterWindow::unloadStep()
 {
-    (void)cancel;
     Timer1->stop();
-    restoreAfterControlWindow();
 }
 
-void AdaptiveFilterWindow::Form_Activate()
+void AdaptiveFilterWindow::activationStep()
 {
-    // The coefficient display reads CurrentStage; a DSP setup applied while
-    // this window was open may have moved it.
-    Panel.CurrentStage = stage_;
+    // A DSP setup applied while this window was open may have moved
+    // CurrentStage.
+    Panel.CurrentStage = servedIndex();
     ShowStageInCoefDisplay();
 }
 
 void AdaptiveFilterWindow::AdaptMode_Click(int index)
 {
     modeSetting() = static_cast<int16_t>(index);
-    changed();
+    markChange();
 }
 
 void AdaptiveFilterWindow::AdaptSelect_Click(int index)
 {
     conditionSetting() = static_cast<int16_t>(index);
-    changed();
+    markChange();
 }
 
 void AdaptiveFilterWindow::ProcessOutput_Click(int index)
 {
     outputSetting() = static_cast<int16_t>(index);
-    changed();
+    markChange();
 }
 
 void AdaptiveFilterWindow::DelayChan_Click(int index)
 {
-    Settings.TwoChDelayChannel(stage_) = static_cast<int16_t>(index);
-    changed();
+    Settings.TwoChDelayChannel(servedIndex()) = static_cast<int16_t>(index);
+    markChange();
 }
 
 void AdaptiveFilterWindow::RefSelect_Click(int index)
 {
-    Settings.TwoChReference(stage_) = static_cast<int16_t>(index);
-    changed();
+    Settings.TwoChReference(servedIndex()) = static_cast<int16_t>(index);
+    markChange();
 }
 
 void AdaptiveFilterWindow::showFilterSize(int value)
@@ -467,7 +465,7 @@ void AdaptiveFilterWindow::HScroll1_Change()
         // A new size restarts the adaptive filter and rebuilds the coefficient
         // display; the countdown leaves the unit time for it.
         showFilterSize(HScroll1->Value());
-        Settings.StageClearRequest(stage_) = -1;
+        Settings.StageClearRequest(servedIndex()) = -1;
         MarkAllStagesChanged();
         Panel.SettingsSendCountdown = 7;
         FilterSizeUpdating = 0;
@@ -486,7 +484,7 @@ void AdaptiveFilterWindow::HScroll2_Change()
     SpanLabel->setText(adaptiveCountText(v + 1));
     SpanTimeLabel->setText(adaptiveTimeText(v + 1));
     spanSetting() = static_cast<int16_t>(v);
-    changed();
+    markChange();
 }
 
 void AdaptiveFilterWindow::HScroll2_Scroll()
@@ -499,7 +497,7 @@ void AdaptiveFilterWindow::HScroll3_Change()
     const int v = HScroll3->Value();
     AdaptRate->setText(adaptRateText(v));
     rateSetting() = static_cast<int16_t>(v);
-    changed();
+    markChange();
 }
 
 void AdaptiveFilterWindow::HScroll3_Scroll()
@@ -512,7 +510,7 @@ void AdaptiveFilterWindow::Threshold_Scroll_Change()
     const int v = Threshold_Scroll->Value();
     thresholdSetting() = static_cast<int16_t>(-v);
     Threshold->setText(thresholdText(-v));
-    changed();
+    markChange();
 }
 
 void AdaptiveFilterWindow::Threshold_Scroll_Scroll()
@@ -525,48 +523,46 @@ void AdaptiveFilterWindow::FreezeButton_Click()
     // Both buttons name the stage's state; only the captions of the main
     // window's button are set, its own handler does not run.
     RavazaControl& main = ui::Windows::get<RavazaControl>();
-    int16_t& freeze = Settings.StageFreeze(stage_);
+    int16_t& freeze = Settings.StageFreeze(servedIndex());
     const QString caption = freeze != 0 ? QStringLiteral("Freeze") : QStringLiteral("Adapt");
     freeze = freeze != 0 ? int16_t{0} : int16_t{1};
     FreezeButton->setText(caption);
-    main.FreezeButton(stage_)->setText(caption);
-    changed();
+    main.FreezeButton(servedIndex())->setText(caption);
+    markChange();
 }
 
 void AdaptiveFilterWindow::Command1_Click()
 {
-    ui::Windows::unload(formName());
+    closeWindow();
 }
 
 void AdaptiveFilterWindow::Command2_Click()
 {
-    ui::press(*ui::Windows::get<RavazaControl>().StageClear(stage_));
+    ui::press(*ui::Windows::get<RavazaControl>().StageClear(servedIndex()));
 }
 
 void AdaptiveFilterWindow::Command3_Click()
 {
-    ui::press(*ui::Windows::get<RavazaControl>().FilterOutButton(stage_));
-    Command3->setText(Command3->text() == QLatin1String("Filter Out") ? QStringLiteral("Filter In")
-                                                                        : QStringLiteral("Filter Out"));
+    pressInOut();
 }
 
 void AdaptiveFilterWindow::Command4_Click()
 {
     // The dialog works on CurrentStage.
-    Panel.CurrentStage = stage_;
+    Panel.CurrentStage = servedIndex();
     ui::Windows::unload(FSAdjust::kFormName);
     if (FSAdjust* dialog = ui::Windows::loadAs<FSAdjust>())
         dialog->showModal();
     ui::Windows::unload(FSAdjust::kFormName);
     // The DSP setup may have refitted every size and limit: the controls read
     // them again, on this same window.
-    Panel.CurrentStage = stage_;
+    Panel.CurrentStage = servedIndex();
     Form_Load();
 }
 
 void AdaptiveFilterWindow::Timer1_Timer()
 {
-    drawMeter(adaptiveMeterDarkCells(adaptiveMeterLevel(Settings.ChannelConfiguration, stage_)));
+    drawMeter(adaptiveMeterDarkCells(adaptiveMeterLevel(Settings.ChannelConfiguration, servedIndex())));
 }
 
 void AdaptiveFilterWindow::drawMeter(int darkCells)

@@ -16,9 +16,8 @@
 #define PANEL_ADAPTIVE_ADAPTIVE_WINDOW_H
 
 #include "adaptive/adaptive_labels.h"
-#include "core/tables.h"
+#include "filters/stage_window.h"
 #include "ui/controls.h"
-#include "ui/form.h"
 
 #include <cstdint>
 
@@ -31,13 +30,12 @@ class QTimer;
 // What the two windows do differently.
 struct AdaptiveWindowTraits {
     AdaptiveKind kind;
-    const char* formName;
-    const char* designCaption;  // replaced at load by the two-channel window
+    const StageWindowRow* row;  // the frame's row: name, design caption, keys, activation
     int16_t filterType;
     int16_t lastCondition;      // AdaptSelect 0..lastCondition
 };
 
-class AdaptiveFilterWindow : public ui::Form {
+class AdaptiveFilterWindow : public StageWindow {
     Q_OBJECT
 public:
     explicit AdaptiveFilterWindow(const AdaptiveWindowTraits& traits);
@@ -45,11 +43,7 @@ public:
 
     const AdaptiveWindowTraits& traits() const { return traits_; }
     // The stage the window was loaded for.
-    int16_t stage() const { return stage_; }
-
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
-    void Form_Activate() override;
+    int16_t stage() const { return servedIndex(); }
 
     void AdaptMode_Click(int index);
     void AdaptSelect_Click(int index);
@@ -112,6 +106,14 @@ public:
     // Meter geometry in the meter's own units.
     static constexpr int kMeterCellBox = 121;  // height of each lit cell's box
 
+protected:
+    void loadStep() override;
+    void unloadStep() override;
+    // The coefficient display shows the window's stage, and that stage is
+    // current again: what the window opens (the maximum size dialog) and the
+    // display read CurrentStage.
+    void activationStep() override;
+
 private:
     bool oneChannel() const { return traits_.kind == AdaptiveKind::OneChannel; }
     int16_t& filterSizeSetting() const;
@@ -121,15 +123,12 @@ private:
     int16_t& outputSetting() const;
     int16_t& conditionSetting() const;
     int16_t& thresholdSetting() const;
-    // Store done: the stages are marked changed and the countdown set to 5.
-    void changed();
     void showFilterSize(int value);
     void centre();
     void drawMeter(int darkCells);
     void buildControls();
 
     AdaptiveWindowTraits traits_;
-    int16_t stage_ = 1;
 };
 
 // The two windows under their names.

@@ -128,6 +128,15 @@ TEST_F(AdaptiveWindowTest, LabelsFollowTheirSliders)
     w.Threshold_Scroll->setValue(50);
     EXPECT_EQ(Settings.OneChThreshold(1), -50);
     EXPECT_EQ(w.Threshold->text(), "-50");
+    // The rate stores every step of a drag (its Scroll runs its Change).
+    std::vector<int> stored;
+    w.HScroll3->onScroll = [&] {
+        w.HScroll3_Scroll();
+        stored.push_back(Settings.OneChAdaptRate(1));
+    };
+    ui::drag(*w.HScroll3, {300, 400});
+    EXPECT_EQ(stored, (std::vector<int>{300, 400}));
+    EXPECT_EQ(w.AdaptRate->text(), " 544");
     w.HScroll2->setValue(99);
     EXPECT_EQ(Settings.OneChPredictionSpan(1), 99);
     EXPECT_EQ(w.SpanLabel->text(), " 100");
