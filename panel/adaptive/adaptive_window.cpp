@@ -14,6 +14,7 @@
 #include "settings/scales.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "ui/dialog_frame.h"
 #include "ui/geometry.h"
 #include "ui/make_control.h"
 #include "ui/trapped_connection.h"
@@ -43,8 +44,8 @@ const StageWindowRow kOneChannelRow{"Ctl1CH", "1-Channel Adaptive", 0, ServedKin
                                     OkRole::DefaultAndCancel, Activation::Own};
 const StageWindowRow kTwoChannelRow{"Ctl2CH", "Reference Canceller", 0, ServedKind::Stage, InOutCaptions::Filter,
                                     OkRole::DefaultAndCancel, Activation::Own};
-const AdaptiveWindowTraits kOneChannel{AdaptiveKind::OneChannel, &kOneChannelRow, 1, 4};
-const AdaptiveWindowTraits kTwoChannel{AdaptiveKind::TwoChannel, &kTwoChannelRow, 0, 6};
+const AdaptiveWindowTraits kOneChannel{AdaptiveKind::OneChannel, &kOneChannelRow, 4};
+const AdaptiveWindowTraits kTwoChannel{AdaptiveKind::TwoChannel, &kTwoChannelRow, 6};
 
 QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
 {
@@ -112,7 +113,7 @@ AdaptiveFilterWindow::~AdaptiveFilterWindow() = default;
 void AdaptiveFilterWindow::buildControls()
 {
     const bool one = oneChannel();
-    setFixedSize(ui::twipsToPixels(8160), ui::twipsToPixels(5100));
+    dialogframe::setClientTwips(*this, 8160, 5100);
 
     FSizeFrame = frame(this, "FSizeFrame", one ? "Filter Size" : "Filter Size ", 120, 120, 3375, 1575);
     // Design ranges wide enough for any stored value: the load sets each

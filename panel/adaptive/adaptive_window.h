@@ -31,7 +31,6 @@ class QTimer;
 struct AdaptiveWindowTraits {
     AdaptiveKind kind;
     const StageWindowRow* row;  // the frame's row: name, design caption, keys, activation
-    int16_t filterType;
     int16_t lastCondition;      // AdaptSelect 0..lastCondition
 };
 
