@@ -34,15 +34,6 @@ MeterBox* barPicture(RavazaControl& main, int16_t barNumber)
     }
 }
 
-// A box outlined in dark grey and filled with `fill`, on the retained image.
-void drawBox(QPainter& painter, const QRect& box, const QColor& fill)
-{
-    painter.fillRect(box, kMeterDarkGrey);
-    const QRect inside = box.adjusted(1, 1, -1, -1);
-    if (inside.isValid())
-        painter.fillRect(inside, fill);
-}
-
 // The last point of segment a of the spectral inverse traces.
 int16_t segmentEnd(int16_t a)
 {
@@ -86,6 +77,15 @@ void drawTrace(int16_t b, int16_t e, const IntegerTable<0, 512>& y, const QColor
 
 } // namespace
 
+// A meter box: outlined in dark grey, filled with `fill` inside.
+static void drawBox(QPainter& painter, const QRect& box, const QColor& fill)
+{
+    painter.fillRect(box, kMeterDarkGrey);
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    if (inside.isValid())
+        painter.fillRect(inside, fill);
+}
+
 QColor bargraphSegmentColor(int segment)
 {
     if (segment <= 6)
@@ -112,14 +112,16 @@ QRect meterBoxPixels(const ui::Picture& picture, double x1, double y1, double x2
     return QRect(picture.pixelAt(x1, y1), picture.pixelAt(x2, y2)).normalized();
 }
 
-void drawBargraphSegments(ui::Picture& picture, int darkSegments, const MeterBoxMapping& boxPixels)
+void drawBargraphSegments(ui::Picture& picture, int darkSegments, const MeterBoxMapping& boxPixels, double cellBoxHeight)
 {
     const int d = darkSegments;
     QPainter painter(&picture.image());
     painter.setRenderHint(QPainter::Antialiasing, false);
     drawBox(painter, boxPixels(0, 0, kBargraphWidth, kBargraphSegmentHeight * d), kMeterDarkGrey);
     for (int i = d + 1; i <= kBargraphSegments; ++i)
-        drawBox(painter, boxPixels(0, kBargraphSegmentHeight * (i - 1), kBargraphWidth, kBargraphSegmentHeight * i),
+        drawBox(painter,
+                boxPixels(0, kBargraphSegmentHeight * (i - 1), kBargraphWidth,
+                        kBargraphSegmentHeight * (i - 1) + cellBoxHeight),
                 bargraphSegmentColor(i));
     painter.end();
     picture.update();

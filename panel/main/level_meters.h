@@ -22,6 +22,7 @@
 #include <functional>
 
 class MeterBox;
+class QPainter;
 class RavazaControl;
 namespace ui {
 class Picture;
@@ -83,6 +84,10 @@ using MeterBoxMapping = std::function<QRect(double x1, double y1, double x2, dou
 // main window's bars and the meters of the control windows: the dark part
 // from the top down to d segments, then segments d + 1..42 in their colours,
 // every box 255 units wide and outlined in dark grey. Nothing is erased first.
-void drawBargraphSegments(ui::Picture& picture, int darkSegments, const MeterBoxMapping& boxPixels);
+// Each lit segment's box starts on its 82-unit step and is `cellBoxHeight`
+// tall: a taller box covers the top of the next, leaving only the outline as
+// a dividing line (the adaptive windows' meter).
+void drawBargraphSegments(ui::Picture& picture, int darkSegments, const MeterBoxMapping& boxPixels,
+        double cellBoxHeight = kBargraphSegmentHeight);
 
 #endif
