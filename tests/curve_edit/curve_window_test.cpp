@@ -2,6 +2,7 @@
 
 #include "stage_window_fixture.h"
 
+#include "main/mem_select.h"
 #include "settings/panel_state.h"
 #include "settings/scales.h"
 #include "settings/settings.h"
@@ -37,6 +38,7 @@ protected:
         const QPoint at = w.FilterDisplay->widgetPointAt(500, y);
         return curve_edit::levelAt(w.FilterDisplay->unitsAtWidget(QPointF(at)).y());
     }
+    void editRegion(int firstEdge, int secondEdge);
     static bool anyMarker(int stage)
     {
         for (int i = 0; i <= 512; ++i)
@@ -139,6 +141,133 @@ TEST_F(CurveWindowTest, EditWithADropThenAbortRestoresTheCurve)
     });
     EXPECT_TRUE(updateRuns.empty());
     EXPECT_EQ(Settings.SpectralGraphicCurve(1, 10), -40.0f);
+}
+
+// The centre of point j's column in the spectral graphic plot.
+double edgeX(int j)
+{
+    return 500.0 + (j + 0.5) * 6400.0 / 114.0;
+}
+
+bool columnHas(ui::Picture& plot, double x, const QColor& color)
+{
+    const int px = plot.pixelAt(x, 0).x();
+    for (int py = plot.pixelAt(0, 100).y(); py <= plot.pixelAt(0, 2470).y(); ++py)
+        if (plot.image().pixelColor(px, py) == color)
+            return true;
+    return false;
+}
+
+// Edit with no drop, the region's edges clicked in the order given. (One
+// opening per test: the nested dialog takes the fixture's modal runner.)
+void CurveWindowTest::editRegion(int firstEdge, int secondEdge)
+{
+    const int order[2] = {firstEdge, secondEdge};
+    {
+        useSetup(0, 0, {}, {EqualizerType::SpectralGraphic});
+        for (int i = 0; i <= 114; ++i)
+            Settings.SpectralGraphicCurve(1, i) = -20.0f;
+        recordUpdateRuns();
+        updateRuns.clear();
+        openEqualizerWindow(1, [&](ui::Form& form) {
+            auto& w = static_cast<CtlEDGE&>(form);
+            ui::setModalRunner([](ui::Form& drop) { ui::press(*static_cast<EDGEDrop&>(drop).Command1); });
+            ui::press(*w.EditButton);
+            ui::setModalRunner({});
+            ASSERT_TRUE(w.edit().choosingRegion());
+            clickAt(w, edgeX(order[0]), 1000);
+            clickAt(w, edgeX(order[1]), 1000);
+            EXPECT_EQ(w.edit().editLeft(), 50);
+            EXPECT_EQ(w.edit().editRight(), 100);
+            for (int i = 0; i <= 114; ++i)
+                EXPECT_EQ(w.edit().point(i) > 0.0f, i >= 51 && i <= 100) << i;
+            EXPECT_EQ(Settings.SpectralGraphicCurve(1, 75), -20.0f);
+            ui::Picture& plot = *w.FilterDisplay;
+            EXPECT_TRUE(columnHas(plot, w.pointX(50), QColor(255, 0, 0)));
+            EXPECT_TRUE(columnHas(plot, w.pointX(101), QColor(255, 0, 0)));
+            for (int i = 52; i <= 99; ++i)
+                EXPECT_FALSE(columnHas(plot, w.pointX(i), QColor(0, 255, 255))) << i;
+            // The first drawing click lands right of the left edge.
+            clickAt(w, edgeX(30), 1000);
+            EXPECT_EQ(w.edit().editLeft(), 51);
+            clickAt(w, 7000, 1000);
+            EXPECT_FALSE(w.edit().drawingActive());
+            EXPECT_EQ(updateRuns, std::vector<int16_t>{0});
+            EXPECT_EQ(Settings.SpectralGraphicCurve(1, 30), -20.0f);
+            EXPECT_NE(Settings.SpectralGraphicCurve(1, 75), -20.0f);
+            EXPECT_LE(Settings.SpectralGraphicCurve(1, 75), 0.0f);
+        });
+    }
+}
+
+TEST_F(CurveWindowTest, EditRegionClickedRightEdgeFirst)
+{
+    editRegion(100, 50);
+}
+
+TEST_F(CurveWindowTest, EditRegionClickedLeftEdgeFirst)
+{
+    editRegion(50, 100);
+}
+
+TEST_F(CurveWindowTest, NormalizeCommitsAndRecallCancelledSendsNothing)
+{
+    useSetup(0, 0, {FilterType::HiResGraphic});
+    for (int i = 0; i <= 459; ++i)
+        Settings.HiResCurve(1, i) = i == 200 ? -12.0f : -30.0f;
+    recordUpdateRuns();
+    openFilterWindow(1, [&](ui::Form& form) {
+        auto& w = static_cast<CtlHiRes&>(form);
+        ui::setModalRunner([](ui::Form& chooser) { ui::press(*static_cast<MemSelect&>(chooser).Command2); });
+        ui::press(*w.RecallButton);
+        ui::setModalRunner({});
+        EXPECT_TRUE(updateRuns.empty());
+        ui::press(*w.AutoScaleButton);
+        EXPECT_EQ(updateRuns, std::vector<int16_t>{0});
+        EXPECT_EQ(Settings.HiResCurve(1, 200), 0.0f);
+        EXPECT_EQ(Settings.HiResCurve(1, 0), -18.0f);
+    });
+}
+
+TEST_F(CurveWindowTest, EnterPressesOkWhileIdleAndEscAbortsAnEdit)
+{
+    useSetup(0, 0, {FilterType::HiResGraphic});
+    recordUpdateRuns();
+    openFilterWindow(1, [&](ui::Form& form) {
+        auto& w = static_cast<CtlHiRes&>(form);
+        QTest::keyClick(w.focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(ui::Windows::isLoaded(CtlHiRes::kFormName));
+        ui::press(*w.NewButton);
+        clickAt(w, 600, 800);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.edit().drawingActive());
+        EXPECT_TRUE(w.OKButton->isVisibleTo(&w));
+        EXPECT_EQ(Settings.HiResCurve(1, 0), 0.0f);
+        w.OKButton->setFocus();
+        QTest::keyClick(w.OKButton, Qt::Key_Return);
+        EXPECT_FALSE(ui::Windows::isLoaded(CtlHiRes::kFormName));
+    });
+    EXPECT_TRUE(updateRuns.empty());
+}
+
+TEST_F(CurveWindowTest, TheReadoutFollowsTheEditState)
+{
+    useSetup(0, 0, {}, {EqualizerType::SpectralGraphic});
+    for (int i = 0; i <= 114; ++i)
+        Settings.SpectralGraphicCurve(1, i) = -25.0f;
+    recordUpdateRuns();
+    openEqualizerWindow(1, [&](ui::Form& form) {
+        auto& w = static_cast<CtlEDGE&>(form);
+        EXPECT_EQ(w.MarkerXLabel->text().toStdString(), "-----");
+        moveTo(w, edgeX(10), 1680);
+        EXPECT_EQ(w.MarkerXLabel->text().toStdString(), "281");  // 10 x 7200 / 256
+        EXPECT_EQ(w.MarkerYLabel->text().toStdString(), "-25.0");
+        ui::press(*w.NewButton);
+        moveTo(w, edgeX(12), 1680);
+        EXPECT_EQ(w.MarkerXLabel->text().toStdString(), "0");
+        EXPECT_EQ(w.MarkerYLabel->text().toStdString(), "-40.0");
+        ui::press(*w.AbortButton);
+    });
 }
 
 }  // namespace
