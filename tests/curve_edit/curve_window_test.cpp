@@ -1,5 +1,6 @@
 #include "equalizers/curve_drawn_window.h"
 
+#include "folders.h"
 #include "stage_window_fixture.h"
 
 #include "main/mem_select.h"
@@ -39,6 +40,8 @@ protected:
         return curve_edit::levelAt(w.FilterDisplay->unitsAtWidget(QPointF(at)).y());
     }
     void editRegion(int firstEdge, int secondEdge);
+    // New, Edit and Normalize leave their backup in the current folder.
+    WorkFolder work_;
     static bool anyMarker(int stage)
     {
         for (int i = 0; i <= 512; ++i)
