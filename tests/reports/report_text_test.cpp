@@ -9,6 +9,8 @@
 #include "panel_state.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "stand_in_window.h"
+#include "link/display_windows.h"
 #include "ui/form.h"
 
 #include <gtest/gtest.h>
@@ -110,10 +112,50 @@ protected:
     }
 };
 
-TEST_F(ReportText, Dump)
+TEST_F(ReportText, DumpMono)
 {
     showSettings();
     printf("%s\n", qPrintable(visible(report())));
+    std::fflush(stdout);
+}
+
+TEST_F(ReportText, Dump)
+{
+    SettingsModel& S = Settings;
+    S.ChannelConfiguration = 2;
+    S.DspStageCount = 2;
+    S.BandwidthIndex = 3;
+    S.StageFilterType(1) = 2;
+    S.StageFilterIn(2) = 0;
+    S.EqualizerIn(1) = 0;
+    S.EqualizerType(2) = 1;
+    S.SetupDescriptionText = QStringLiteral("Tower site, 50% load\n");
+    showSettings();
+    printf("%s\n", qPrintable(visible(report())));
+    std::fflush(stdout);
+}
+
+TEST_F(ReportText, AnalyzerPageOnlyWhileTheAnalyzerIsShown)
+{
+    showSettings();
+    std::vector<std::string> log;
+    ui::Windows::registerWindow(kAnalyzerWindow, [&log] { return new StandInWindow(kAnalyzerWindow, log); });
+    EXPECT_FALSE(report().contains(QStringLiteral("%SA")));
+    ui::Form* analyzer = ui::Windows::load(kAnalyzerWindow);
+    ASSERT_NE(analyzer, nullptr);
+    EXPECT_FALSE(report().contains(QStringLiteral("%SA")));  // loaded, not shown
+    analyzer->show();
+    const QString shown = report();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\r%SA\r")));
+    EXPECT_EQ(shown.count(QStringLiteral("%SA")), 1);
+    ui::Windows::unload(kAnalyzerWindow);
+    ui::Windows::unregisterWindow(kAnalyzerWindow);
+}
+
+TEST_F(ReportText, NoMainWindowNoReport)
+{
+    QString text;
+    EXPECT_FALSE(reports::BuildSetupReport(text, QDateTime(QDate(2026, 3, 7), QTime(14, 5))));
 }
 
 } // namespace
