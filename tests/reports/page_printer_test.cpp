@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QFile>
 #include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -174,6 +177,33 @@ TEST(PainterPagePrinter, DottedLinesLeaveGaps)
         inked += qGray(image.pixel(x, 100)) < 128 ? 1 : 0;
     EXPECT_GT(inked, 100);
     EXPECT_LT(inked, 400);
+}
+
+TEST(PainterPagePrinter, PrintsPagesOfAPdfFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("REPORT.PDF"));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    {
+        reports::PainterPagePrinter printer(&pdf);
+        ASSERT_TRUE(printer.active());
+        printer.setFont(reports::reportFont(9));
+        // A letter or A4 page less its margins: several inches of twips.
+        EXPECT_GT(printer.pageHeight(), 12000);
+        EXPECT_LT(printer.pageHeight(), 17000);
+        printer.printText(QStringLiteral("first page"), 10, true);
+        ASSERT_TRUE(printer.newPage());
+        printer.printText(QStringLiteral("second page"), 10, true);
+        EXPECT_EQ(printer.pageNumber(), 2);
+        EXPECT_TRUE(printer.endDocument());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Count 2"));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ QString visible(QString report)
     return report.replace(QLatin1Char('\r'), QStringLiteral("|\n"));
 }
 
-[[maybe_unused]] QString lines(std::initializer_list<const char*> texts)
+QString lines(std::initializer_list<const char*> texts)
 {
     QString report;
     for (const char* text : texts)
@@ -112,14 +112,91 @@ protected:
     }
 };
 
-TEST_F(ReportText, DumpMono)
+TEST_F(ReportText, FreshStartInFull)
 {
     showSettings();
-    printf("%s\n", qPrintable(visible(report())));
-    std::fflush(stdout);
+    const QString expected = lines({
+        "",
+        "          XEB III Ravaza Control Version 11.26",
+        "          Setup Report for 7 Mar 2026 14:05:00",
+        "          Description:",
+        "",
+        "          System Settings:",
+        "               Bandwidth: 3.2 kHz",
+        "               Sample Frequency: 7.2000 kHz",
+        "               Configuration: Mono",
+        "               Number DSP Stages: 2",
+        "               Adaptation: Enabled",
+        "               Processor: In",
+        "",
+        "          Input Processor:",
+        "               Input Levels: ",
+        "                    Pri: 0dB",
+        "                    Ref: 0dB",
+        "               Input HPF: In",
+        "                    Cutoff Frequency:  200 Hz",
+        "               Limiter: Out",
+        "                    Limiter Release Time: 0.125 seconds",
+        "                    Limiter Threshold: -6dB",
+        "                    Limiters: Linked",
+        "",
+        "          DSP Processor: (follows below)",
+        "",
+        "          Output Processor:",
+        "",
+        "               Output HPF: In",
+        "                    Cutoff Frequency:  200 Hz",
+        "",
+        "               AGC: Out",
+        "                    AGC Release Time: 400 milliseconds",
+        "                    AGC Boost Range: 5dB",
+        "                    AGCs: Linked",
+        "%NP",
+        "               Filter 1 Status: Filter In",
+        "               Filter 1 Settings:",
+        "                    Mode: 2CH Adaptive",
+        "                    Reference Select: Right",
+        "                    Filter Size:  4 taps (0000.556 milliseconds)",
+        "                    DelayChannel: Input",
+        "                    Delay:  1 samples (0000.139 milliseconds)",
+        "                    Adapt Rate: Mu =  4 x 2^-14",
+        "                    Adapt Mode: Fixed",
+        "                    Filter Adapts: Always",
+        "                    Threshold: -10dB",
+        "                    Processor Output: Residue",
+        "                    Adapt/Freeze: Adapt",
+        "%CO1",
+        "",
+        "               Equalizer Status: Equalizer In",
+        "               Equalizer Settings:",
+        "                    Mode: 20-Band Graphic",
+        "                    Slider Settings:",
+        "                         40Hz Band Gain:  0dB",
+        "                         120Hz Band Gain:  0dB",
+        "                         200Hz Band Gain:  0dB",
+        "                         280Hz Band Gain:  0dB",
+        "                         360Hz Band Gain:  0dB",
+        "                         440Hz Band Gain:  0dB",
+        "                         520Hz Band Gain:  0dB",
+        "                         600Hz Band Gain:  0dB",
+        "                         680Hz Band Gain:  0dB",
+        "                         740Hz Band Gain:  0dB",
+        "                         880Hz Band Gain:  0dB",
+        "                         1.1kHz Band Gain:  0dB",
+        "                         1.3kHz Band Gain:  0dB",
+        "                         1.5kHz Band Gain:  0dB",
+        "                         1.8kHz Band Gain:  0dB",
+        "                         2.0kHz Band Gain:  0dB",
+        "                         2.2kHz Band Gain:  0dB",
+        "                         2.5kHz Band Gain:  0dB",
+        "                         2.7kHz Band Gain:  0dB",
+        "                         3.0kHz Band Gain:  0dB",
+        "",
+    });
+    EXPECT_EQ(visible(report()), visible(expected));
 }
 
-TEST_F(ReportText, Dump)
+TEST_F(ReportText, StereoIndependentWithAStageOutAndOnlyEqualizerTwoIn)
 {
     SettingsModel& S = Settings;
     S.ChannelConfiguration = 2;
@@ -131,8 +208,103 @@ TEST_F(ReportText, Dump)
     S.EqualizerType(2) = 1;
     S.SetupDescriptionText = QStringLiteral("Tower site, 50% load\n");
     showSettings();
-    printf("%s\n", qPrintable(visible(report())));
-    std::fflush(stdout);
+    Panel.SettingsSendCountdown = 0;
+    Panel.CurrentStage = 1;
+    Panel.CurrentEqualizer = 1;
+    const int16_t reference = S.TwoChReference(3);
+
+    const QString expected = lines({
+        "",
+        "          XEB III Ravaza Control Version 11.26",
+        "          Setup Report for 7 Mar 2026 14:05:00",
+        "          Description:",
+        "               Tower site, 50% load",
+        "               ",
+        "",
+        "          System Settings:",
+        "               Bandwidth: 8 kHz",
+        "               Sample Frequency: 18.0000 kHz",
+        "               Configuration: Stereo, Indep.",
+        "               Number DSP Stages: 3",
+        "               Adaptation: Enabled",
+        "               Processor: In",
+        "",
+        "          Input Processor:",
+        "               Input Levels: ",
+        "                    Left: 0dB",
+        "                    Right: 0dB",
+        "               Input HPF: In",
+        "                    Cutoff Frequency:  200 Hz",
+        "               Limiter: Out",
+        "                    Limiter Release Time: 0.125 seconds",
+        "                    Limiter Threshold: -6dB",
+        "                    Limiters: Independent",
+        "",
+        "          DSP Processor: (follows below)",
+        "",
+        "          Output Processor:",
+        "",
+        "               Output HPF: In",
+        "                    Cutoff Frequency:  200 Hz",
+        "",
+        "               AGC: Out",
+        "                    AGC Release Time: 400 milliseconds",
+        "                    AGC Boost Range: 5dB",
+        "                    AGCs: Independent",
+        "%NP",
+        "               Left Filter 1 Status: Filter In",
+        "               Left Filter 1 Settings:",
+        "                    Mode: Lowpass",
+        "                    Cutoff Frequency:  100 Hz",
+        "                    Transition Slope: 0.8 dB/Octave",
+        "                    Stopband Attenuation:  10 dB",
+        "",
+        "               Left Filter 2 Status: Filter Out",
+        "",
+        "               Right Filter 1 Status: Filter In",
+        "               Right Filter 1 Settings:",
+        "                    Mode: 2CH Adaptive",
+        "                    Reference Select: Left",
+        "                    Filter Size:  4 taps (0000.222 milliseconds)",
+        "                    DelayChannel: Input",
+        "                    Delay:  1 samples (0000.056 milliseconds)",
+        "                    Adapt Rate: Mu =  4 x 2^-14",
+        "                    Adapt Mode: Fixed",
+        "                    Filter Adapts: Always",
+        "                    Threshold: -10dB",
+        "                    Processor Output: Residue",
+        "                    Adapt/Freeze: Adapt",
+        "%CO3",
+        "",
+        "               Right Filter 2 Status: Filter In",
+        "               Right Filter 2 Settings:",
+        "                    Mode: 2CH Adaptive",
+        "                    Reference Select: Left",
+        "                    Filter Size:  4 taps (0000.222 milliseconds)",
+        "                    DelayChannel: Input",
+        "                    Delay:  1 samples (0000.056 milliseconds)",
+        "                    Adapt Rate: Mu =  4 x 2^-14",
+        "                    Adapt Mode: Fixed",
+        "                    Filter Adapts: Always",
+        "                    Threshold: -10dB",
+        "                    Processor Output: Residue",
+        "                    Adapt/Freeze: Adapt",
+        "%CO4",
+        "",
+        "               Left Equalizer Status: Equalizer Out",
+        "",
+        "               Right Equalizer Status: Equalizer In",
+        "               Right Equalizer Settings:",
+        "                    Mode: Spectral Graphic",
+        "%EG2",
+    });
+    EXPECT_EQ(visible(report()), visible(expected));
+    // The report leaves the current numbers at the last ones it reported and
+    // changes nothing else.
+    EXPECT_EQ(Panel.CurrentStage, 4);
+    EXPECT_EQ(Panel.CurrentEqualizer, 2);
+    EXPECT_EQ(Panel.SettingsSendCountdown, 0);
+    EXPECT_EQ(S.TwoChReference(3), reference);
 }
 
 TEST_F(ReportText, AnalyzerPageOnlyWhileTheAnalyzerIsShown)
