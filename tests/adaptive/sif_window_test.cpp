@@ -4,6 +4,8 @@
 #include "adaptive_fixture.h"
 
 #include "adaptive/sif_window.h"
+#include "link/polls.h"
+#include "ui/picture.h"
 #include "link/update_driver.h"
 #include "settings/panel_state.h"
 #include "settings/scales.h"
@@ -272,6 +274,83 @@ TEST_F(SifWindowTest, BuildErrorStoresNothing)
         EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(w.Command6->isEnabled(), inOutEnabled);
     EXPECT_FALSE(ui::busyPointer());
+}
+
+} // namespace
+
+namespace {
+
+// The picture: frame, grid and band markers on the retained image, a line
+// drawn for the poll step, and the overload labels taken over from the link.
+TEST_F(SifWindowTest, PictureGridMarkersAndLabels)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb green = qRgb(0, 128, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb black = qRgb(0, 0, 0);
+    CtlSIF& w = open();
+    w.Form_Activate();
+    const QImage& image = w.SpectrumDisplay->image();
+    const auto at = [&](int x, int y) { return image.pixel(w.SpectrumDisplay->pixelAt(x, y)); };
+    EXPECT_EQ(at(499, 1500), white);
+    EXPECT_EQ(at(3000, 2875), white);
+    int greenDots = 0;
+    for (int x = 500; x <= 6900; x += 5)
+        greenDots += at(x, 1285) == green ? 1 : 0;
+    EXPECT_GT(greenDots, 10);
+
+    // The activation clears the picture; the markers come back with the
+    // poll step's labels.
+    const int lowX = Settings.SIFPointX(50);
+    EXPECT_EQ(at(lowX, 1500), black);
+    w.UpdateSIFLabels();
+    EXPECT_EQ(at(lowX, 1500), red);
+    EXPECT_EQ(at(Settings.SIFPointX(300), 1500), red);
+    w.HScroll1->setValue(120);
+    EXPECT_EQ(at(lowX, 1500), black);
+    EXPECT_EQ(at(Settings.SIFPointX(120), 1500), red);
+
+    w.SpectrumDisplayLine(static_cast<int16_t>(Settings.SIFPointX(10)), 1000, static_cast<int16_t>(Settings.SIFPointX(20)),
+                          1000, QColor(255, 255, 0));
+    EXPECT_EQ(at(Settings.SIFPointX(15), 1000), qRgb(255, 255, 0));
+
+    EXPECT_EQ(w.YellowTraceOVLDisplay->text(), QStringLiteral("Gain"));
+    SifLabels.YellowTraceOVLDisplayCaption = QStringLiteral("OVL");
+    SifLabels.YellowMarkerLabelColor = QColor(255, 0, 0);
+    SifLabels.BlueMarkerLabelColor = QColor(255, 0, 0);
+    w.sifLabelsChanged();
+    EXPECT_EQ(w.YellowTraceOVLDisplay->text(), QStringLiteral("OVL"));
+    EXPECT_EQ(w.YellowMarkerLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(w.BlueMarkerLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(w.AnalyzerBandwidth->text(), QStringLiteral("3234"));
+}
+
+} // namespace
+
+namespace {
+
+// Build switches a bypassed stage in, unless the processor is bypassed (the
+// In/Out button disabled); the button's state is as before afterwards.
+TEST_F(SifWindowTest, BuildSwitchesABypassedStageIn)
+{
+    for (const int16_t processorIn : {1, 0}) {
+        SCOPED_TRACE(processorIn);
+        Settings.ProcessorIn = processorIn;
+        Settings.StageFilterIn(1) = 0;
+        mainWindow().FilterOutButton(1)->setText(QStringLiteral("Filter Out"));
+        for (int p = 0; p <= 512; ++p)
+            Settings.SIFSpectrumY(p) = DbToGraphY(-30);
+        CtlSIF& w = open();
+        ASSERT_EQ(w.Command6->text(), QStringLiteral("Filter Out"));
+        ASSERT_EQ(w.Command6->isEnabled(), processorIn != 0);
+        ui::press(*w.Command2);
+        const bool switched = processorIn != 0;
+        EXPECT_EQ(w.Command6->text(), switched ? QStringLiteral("Filter In") : QStringLiteral("Filter Out"));
+        EXPECT_EQ(mainWindow().FilterOutButton(1)->text(),
+                  switched ? QStringLiteral("Filter In") : QStringLiteral("Filter Out"));
+        EXPECT_EQ(Settings.StageFilterIn(1), switched ? -1 : 0);
+        EXPECT_EQ(w.Command6->isEnabled(), processorIn != 0);
+    }
 }
 
 } // namespace
