@@ -2,6 +2,7 @@
 
 #include "adaptive/sif_build.h"
 #include "adaptive/sif_labels.h"
+#include "link/display_windows.h"
 #include "link/link_indicators.h"
 #include "link/polls.h"
 #include "link/update_driver.h"
@@ -284,8 +285,15 @@ void CtlSIF::unloadStep()
         Panel.DisplayMode = kept_.DisplayMode;
         loaded_ = false;
     }
-    // The analyzer runs after the window closes, whatever its state before.
+    // The analyzer runs after the window closes, whatever its state before;
+    // its Run/Freeze button is told, or its next press would do the opposite
+    // of what it reads.
     Settings.AnalyzerRunFlag = 1;
+    if (AnalyzerHandBack* analyzer = loadedAnalyzerForHandBack()) {
+        if (const auto* form = dynamic_cast<const QWidget*>(analyzer); form != nullptr && form->isVisible())
+            analyzer->clearPicture();
+        analyzer->showRunState();
+    }
     // The status picture shows the link again (the poll of this window
     // showed its own state there).
     setConnectionStatus(Link.PortOpen != 0 ? kStatusLinkUp : kStatusPortClosed);

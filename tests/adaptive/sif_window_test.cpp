@@ -4,6 +4,8 @@
 #include "adaptive_fixture.h"
 
 #include "adaptive/sif_window.h"
+#include "interface_stand_ins.h"
+#include "link/display_windows.h"
 #include "link/polls.h"
 #include "ui/picture.h"
 #include "link/update_driver.h"
@@ -351,6 +353,41 @@ TEST_F(SifWindowTest, BuildSwitchesABypassedStageIn)
         EXPECT_EQ(Settings.StageFilterIn(1), switched ? -1 : 0);
         EXPECT_EQ(w.Command6->isEnabled(), processorIn != 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+class HandBackAnalyzer : public ui::Form, public AnalyzerHandBack {
+public:
+    HandBackAnalyzer() : ui::Form(kAnalyzerWindow) {}
+    void clearPicture() override { ++clears; }
+    void showRunState() override { runStateShown = Settings.AnalyzerRunFlag; }
+    int clears = 0;
+    int runStateShown = -1;
+};
+
+// The unload (a hidden one too) lets the analyzer run and has its button show
+// that; its picture is cleared only while it is shown.
+TEST_F(SifWindowTest, UnloadGivesTheAnalyzerItsRunStateBack)
+{
+    for (const bool analyzerShown : {false, true}) {
+        SCOPED_TRACE(analyzerShown);
+        RegisteredStandIn<HandBackAnalyzer> analyzer(kAnalyzerWindow);
+        analyzer->setVisible(analyzerShown);
+        CtlSIF& w = open();
+        w.Form_Activate();
+        ui::press(*w.AveragerOnOffButton);
+        ASSERT_EQ(Settings.AnalyzerRunFlag, 0);
+        ui::Windows::unload(CtlSIF::kFormName);
+        EXPECT_EQ(analyzer->runStateShown, 1);
+        EXPECT_EQ(analyzer->clears, analyzerShown ? 1 : 0);
+    }
+    // No analyzer registered: passed over.
+    open();
+    ui::Windows::unload(CtlSIF::kFormName);
+    EXPECT_EQ(Settings.AnalyzerRunFlag, 1);
 }
 
 } // namespace
