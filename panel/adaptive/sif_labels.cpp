@@ -1,95 +1,132 @@
 #include "adaptive/sif_labels.h"
 
 #include "core/numbers.h"
+#include "settings/analyzer_bandwidth.h"
 #include "settings/settings.h"
 
 #include <algorithm>
 
-int16_t sifModeOption(int16_t stored)
+namespace {
+
+constexpr int16_t kAttackNoise = 1;
+constexpr int16_t kLastShape = 2;
+
+int16_t clampValue(int16_t value, int low, int high)
 {
-    return static_cast<int16_t>(std::clamp<int>(stored, 0, 1));
+    return static_cast<int16_t>(std::clamp<int>(value, low, high));
 }
 
-int16_t sifOutputShapeOption(int16_t stored)
+} // namespace
+
+QString sifPointFrequencyText(int point)
 {
-    return static_cast<int16_t>(std::clamp<int>(stored, 0, 2));
+    // Single precision, as the label has always been computed.
+    const float hertz = static_cast<float>(point + 1) * Settings.SampleFrequency / 1024.0F;
+    return core::formatNumber(hertz, "0");
 }
 
-QString sifModeCaption(int16_t mode)
+QString sifValueText(int value)
 {
-    return mode == 1 ? QStringLiteral("Attack Noise") : QStringLiteral("Equalize Voice");
+    return core::plainNumber(value);
 }
 
-QString sifOutputShapeCaption(int16_t shape)
+QString sifRangeFrameCaption(int mode)
+{
+    return mode == kAttackNoise ? QStringLiteral("Attack Range/Gain") : QStringLiteral("EQ Range/Gain");
+}
+
+QString sifLowerFrameCaption(int mode)
+{
+    return mode == kAttackNoise ? QStringLiteral("Lower Noise Limit") : QStringLiteral("Lower Voice Limit");
+}
+
+QString sifUpperFrameCaption(int mode)
+{
+    return mode == kAttackNoise ? QStringLiteral("Upper Noise Limit") : QStringLiteral("Upper Voice Limit");
+}
+
+QString sifModeCaption(int mode)
+{
+    switch (mode) {
+    case 1:
+        return QStringLiteral("Attack Noise");
+    case 0:
+        return QStringLiteral("Equalize Voice");
+    default:
+        return {};
+    }
+}
+
+QString sifOutputShapeCaption(int shape)
 {
     switch (shape) {
+    case 0:
+        return QStringLiteral("Flat");
     case 1:
         return QStringLiteral("Pink");
     case 2:
         return QStringLiteral("Voice");
     default:
-        return QStringLiteral("Flat");
+        return {};
     }
 }
 
-QString sifRangeFrameCaption(int16_t mode)
+QString sifAveragesText(int exponent)
 {
-    return mode == 1 ? QStringLiteral("Attack Range/Gain") : QStringLiteral("EQ Range/Gain");
+    return core::plainNumber(1 << std::clamp(exponent, 0, 7));
 }
 
-QString sifLowerFrameCaption(int16_t mode)
+QString sifYellowGainText(int gainDb)
 {
-    return mode == 1 ? QStringLiteral("Lower Noise Limit") : QStringLiteral("Lower Voice Limit");
+    return core::plainNumber(gainDb) + QStringLiteral("dB");
 }
 
-QString sifUpperFrameCaption(int16_t mode)
+int16_t sifLoadedMode(int16_t stored)
 {
-    return mode == 1 ? QStringLiteral("Upper Noise Limit") : QStringLiteral("Upper Voice Limit");
+    if (stored >= 2)
+        return kAttackNoise;
+    return stored < 0 ? int16_t{0} : stored;
 }
 
-QString sifPointFrequencyText(int point, float sampleFrequency)
+int16_t sifLoadedShape(int16_t stored)
 {
-    // Single precision throughout, as the label has always computed it.
-    const float hertz = static_cast<float>(point + 1) * sampleFrequency / 1024.0F;
-    return core::formatNumber(hertz, "0");
+    if (stored > kLastShape)
+        return kLastShape;
+    return stored < 0 ? int16_t{0} : stored;
 }
 
-QString sifAnalyzerBandwidthText(int16_t bandwidthIndex)
+int16_t sifLoadedRange(int16_t stored)
 {
-    switch (bandwidthIndex) {
-    case 1:
-        return QStringLiteral("5391");
-    case 2:
-        return QStringLiteral("6469");
-    case 3:
-        return QStringLiteral("8086");
-    case 4:
-        return QStringLiteral("10781");
-    case 5:
-        return QStringLiteral("16172");
-    default:
-        return QStringLiteral("3234");
-    }
+    return clampValue(stored, 10, 50);
 }
 
-SifLabels sifLabels(int16_t stage)
+int16_t sifLoadedGain(int16_t stored)
 {
-    const int16_t mode = sifModeOption(Settings.SifMode(stage));
-    const int16_t shape = sifOutputShapeOption(Settings.SifOutputShape(stage));
-    const int lower = std::clamp<int>(Settings.SifLowerLimit(stage), 0, kSifLastLowerPoint);
-    const int upper = std::clamp<int>(Settings.SifUpperLimit(stage), 0, kSifLastUpperPoint);
-    const int range = std::clamp<int>(Settings.SifRange(stage), kSifLowestRange, kSifHighestRange);
-    const int gain = std::clamp<int>(Settings.SifGain(stage), 0, kSifHighestGain);
-    SifLabels labels;
-    labels.ModeSelect = sifModeCaption(mode);
-    labels.ROSSelect = sifOutputShapeCaption(shape);
-    labels.Frame1 = sifRangeFrameCaption(mode);
+    return clampValue(stored, 0, 40);
+}
+
+int16_t sifLoadedLowerLimit(int16_t stored)
+{
+    return clampValue(stored, 0, 449);
+}
+
+int16_t sifLoadedUpperLimit(int16_t stored)
+{
+    return clampValue(stored, 0, 459);
+}
+
+SifValueLabels sifValueLabels(int16_t stage)
+{
+    const int16_t mode = sifLoadedMode(Settings.SifMode(stage));
+    SifValueLabels labels;
+    labels.AttackLo = sifPointFrequencyText(sifLoadedLowerLimit(Settings.SifLowerLimit(stage)));
+    labels.AttackHi = sifPointFrequencyText(sifLoadedUpperLimit(Settings.SifUpperLimit(stage)));
+    labels.DRange = sifValueText(sifLoadedRange(Settings.SifRange(stage)));
+    labels.FilterGain = sifValueText(sifLoadedGain(Settings.SifGain(stage)));
+    labels.AnalyzerBandwidth = analyzerBandwidthText(Settings.BandwidthIndex);
     labels.Frame3 = sifLowerFrameCaption(mode);
     labels.Frame4 = sifUpperFrameCaption(mode);
-    labels.AttackLo = sifPointFrequencyText(lower, Settings.SampleFrequency);
-    labels.AttackHi = sifPointFrequencyText(upper, Settings.SampleFrequency);
-    labels.DRange = core::plainNumber(range);
-    labels.FilterGain = core::plainNumber(gain);
-    labels.AnalyzerBandwidth = sifAnalyzerBandwidthText(Settings.BandwidthIndex);
+    labels.ModeSelect = sifModeCaption(mode);
+    labels.ROSSelect = sifOutputShapeCaption(sifLoadedShape(Settings.SifOutputShape(stage)));
     return labels;
 }

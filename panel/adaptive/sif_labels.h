@@ -1,9 +1,10 @@
-// The texts the spectral inverse filter window (CtlSIF) shows for a stage once
-// it has loaded, as functions of the settings alone: its load brings the mode,
-// the shape, the range, the gain and the band limits into the ranges of its
-// controls, and the labels read those values. The setup report and the
-// response printout call these instead of loading the window, which would take
-// over the analyzer while it is loaded.
+// The texts the spectral inverse filter window shows, as functions of the
+// settings alone. The window writes its labels and captions through these,
+// and the setup report and the response printout call them instead of
+// loading the window to read it.
+//
+// A number shown by a label is written with one blank before it when it is not
+// negative (the sign position): a range of 20 reads " 20".
 #ifndef PANEL_ADAPTIVE_SIF_LABELS_H
 #define PANEL_ADAPTIVE_SIF_LABELS_H
 
@@ -11,44 +12,52 @@
 
 #include <cstdint>
 
-// Ranges of the window's controls.
-inline constexpr int kSifLowestRange = 10;
-inline constexpr int kSifHighestRange = 50;
-inline constexpr int kSifHighestGain = 40;
-inline constexpr int kSifLastLowerPoint = 449;
-inline constexpr int kSifLastUpperPoint = 459;
+// The frequency of analyzer point p, (p + 1) x SampleFrequency / 1024 Hz,
+// rounded to whole hertz ("0" pattern): point 0 at 7200 Hz reads "7".
+QString sifPointFrequencyText(int point);
 
-// The operation and output shape a load selects for a stored code: a mode of
-// 2 or more is 1 (Attack Noise), below 0 is 0; a shape of 3 or more is 2,
-// below 0 is 0.
-int16_t sifModeOption(int16_t stored);
-int16_t sifOutputShapeOption(int16_t stored);
-// "Attack Noise" (1) or "Equalize Voice" (0); "Flat", "Pink", "Voice".
-QString sifModeCaption(int16_t mode);
-QString sifOutputShapeCaption(int16_t shape);
-// The frame captions that follow the operation (1 noise, 0 voice).
-QString sifRangeFrameCaption(int16_t mode);  // Frame1
-QString sifLowerFrameCaption(int16_t mode);  // Frame3
-QString sifUpperFrameCaption(int16_t mode);  // Frame4
-// The frequency of an analyzer point, (point + 1) x sampleFrequency / 1024, in
-// whole hertz.
-QString sifPointFrequencyText(int point, float sampleFrequency);
-// The analyzer's top frequency at a bandwidth index ("3234" .. "16172").
-QString sifAnalyzerBandwidthText(int16_t bandwidthIndex);
+// Range and gain labels: the value with its sign position.
+QString sifValueText(int value);
 
-struct SifLabels {
-    QString ModeSelect;  // caption of the selected operation
-    QString ROSSelect;   // caption of the selected output shape
-    QString Frame1;
-    QString Frame3;
-    QString Frame4;
+// The frame captions by operation (1 Attack Noise, 0 Equalize Voice).
+QString sifRangeFrameCaption(int mode);  // Frame1
+QString sifLowerFrameCaption(int mode);  // Frame3
+QString sifUpperFrameCaption(int mode);  // Frame4
+
+// Option captions by index; an index without a caption gives "".
+QString sifModeCaption(int mode);           // 1 "Attack Noise", 0 "Equalize Voice"
+QString sifOutputShapeCaption(int shape);   // 0 "Flat", 1 "Pink", 2 "Voice"
+
+// The number of averages for an exponent: 2^n as text (" 128" for 7).
+QString sifAveragesText(int exponent);
+
+// The analyzer gain label for a gain in dB: " 20dB".
+QString sifYellowGainText(int gainDb);
+
+// The stored mode, shape, range, gain and limits as the window's controls
+// settle on them at load: mode 2 and up as 1, below 0 as 0; shape 3 and up as
+// 2, below 0 as 0; range into 10..50, gain into 0..40, the lower limit into
+// 0..449 and the upper into 0..459.
+int16_t sifLoadedMode(int16_t stored);
+int16_t sifLoadedShape(int16_t stored);
+int16_t sifLoadedRange(int16_t stored);
+int16_t sifLoadedGain(int16_t stored);
+int16_t sifLoadedLowerLimit(int16_t stored);
+int16_t sifLoadedUpperLimit(int16_t stored);
+
+// What the window's labels and selected options read once it has loaded for
+// a stage.
+struct SifValueLabels {
     QString AttackLo;
     QString AttackHi;
     QString DRange;
     QString FilterGain;
     QString AnalyzerBandwidth;
+    QString Frame3;
+    QString Frame4;
+    QString ModeSelect;  // the caption of the selected operation
+    QString ROSSelect;   // the caption of the selected output shape
 };
-// Every label of the window as a load for stage (1..4) leaves it.
-SifLabels sifLabels(int16_t stage);
+SifValueLabels sifValueLabels(int16_t stage);
 
 #endif

@@ -178,7 +178,7 @@ void appendParametricDetails(QString& report, int substages, SubstageTexts subst
 
 void appendSpectralInverseDetails(QString& report, int16_t stage, int16_t indent)
 {
-    const SifLabels labels = sifLabels(stage);
+    const SifValueLabels labels = sifValueLabels(stage);
     AddReportLine(QStringLiteral("Filter Operation: ") + labels.ModeSelect, report, indent);
     AddReportLine(QStringLiteral("Filter Range: ") + labels.DRange + QStringLiteral(" dB"), report, indent);
     AddReportLine(QStringLiteral("Filter Gain: ") + labels.FilterGain + QStringLiteral(" dB"), report, indent);

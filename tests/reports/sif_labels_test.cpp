@@ -12,21 +12,18 @@ struct SifCase {
     const char* name;
     int16_t mode, shape, lower, upper, range, gain, bandwidthIndex;
     float sampleFrequency;
-    SifLabels expected;
+    SifValueLabels expected;
 };
 
-TEST(SifLabels, FollowTheLoadsNormalisations)
+TEST(SifReportLabels, FollowTheLoadsNormalisations)
 {
     const SifCase cases[] = {
         {"noise, stored values beyond the controls", 5, -1, 0, 459, 5, 45, 0, 7200.0F,
-         {"Attack Noise", "Flat", "Attack Range/Gain", "Lower Noise Limit", "Upper Noise Limit", "7", "3234", " 10",
-          " 40", "3234"}},
+         {"7", "3234", " 10", " 40", "3234", "Lower Noise Limit", "Upper Noise Limit", "Attack Noise", "Flat"}},
         {"voice, limits beyond the sliders", 0, 7, 500, 600, 30, 0, 5, 36000.0F,
-         {"Equalize Voice", "Voice", "EQ Range/Gain", "Lower Voice Limit", "Upper Voice Limit", "15820", "16172",
-          " 30", " 0", "16172"}},
+         {"15820", "16172", " 30", " 0", "16172", "Lower Voice Limit", "Upper Voice Limit", "Equalize Voice", "Voice"}},
         {"pink, negative limits", -3, 1, -4, -1, 50, 20, 3, 18000.0F,
-         {"Equalize Voice", "Pink", "EQ Range/Gain", "Lower Voice Limit", "Upper Voice Limit", "18", "18", " 50",
-          " 20", "8086"}},
+         {"18", "18", " 50", " 20", "8086", "Lower Voice Limit", "Upper Voice Limit", "Equalize Voice", "Pink"}},
     };
     for (const SifCase& c : cases) {
         resetPanelState();
@@ -39,10 +36,9 @@ TEST(SifLabels, FollowTheLoadsNormalisations)
         S.SifGain(2) = c.gain;
         S.BandwidthIndex = c.bandwidthIndex;
         S.SampleFrequency = c.sampleFrequency;
-        const SifLabels labels = sifLabels(2);
+        const SifValueLabels labels = sifValueLabels(2);
         EXPECT_EQ(labels.ModeSelect, c.expected.ModeSelect) << c.name;
         EXPECT_EQ(labels.ROSSelect, c.expected.ROSSelect) << c.name;
-        EXPECT_EQ(labels.Frame1, c.expected.Frame1) << c.name;
         EXPECT_EQ(labels.Frame3, c.expected.Frame3) << c.name;
         EXPECT_EQ(labels.Frame4, c.expected.Frame4) << c.name;
         EXPECT_EQ(labels.AttackLo, c.expected.AttackLo) << c.name;
