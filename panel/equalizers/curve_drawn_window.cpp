@@ -234,7 +234,9 @@ void CurveDrawnWindow::loadStep()
 
 void CurveDrawnWindow::unloadStep()
 {
-    if (edit_.drawingActive())
+    // An unload while a curve is drawn, or while a finished one waits for
+    // its commit, abandons it and puts the stage back in.
+    if (edit_.drawingActive() || completing_)
         abortEdit();
 }
 
@@ -382,11 +384,13 @@ void CurveDrawnWindow::complete(int16_t point)
     // and then nothing more is done (the curve is not committed).
     const QPointer<CurveDrawnWindow> self(this);
     const std::vector<float> finished = edit_.curve();
+    completing_ = true;
     QCoreApplication::processEvents();
     if (self.isNull() || ui::Windows::find(differences_.formName) != self.data()) {
         ui::setBusyPointer(false);
         return;
     }
+    completing_ = false;
     showPoint(point, edit_.point(point));
     curve_edit::commitCurve(target(), finished);
     if (self.isNull() || ui::Windows::find(differences_.formName) != self.data())

@@ -129,6 +129,8 @@ private:
     const CurveWindowRow& differences_;
     curve_edit::CurveEdit edit_;
     bool inOutAllowed_ = false;
+    // A finished curve waits for its commit while pending events run.
+    bool completing_ = false;
     double cursorX_ = -999;
 };
 
