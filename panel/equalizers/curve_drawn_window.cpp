@@ -390,11 +390,15 @@ void CurveDrawnWindow::complete(int16_t point)
         ui::setBusyPointer(false);
         return;
     }
-    completing_ = false;
     showPoint(point, edit_.point(point));
+    // A box of the update run may let the window be unloaded too; the curve
+    // has reached the table then, and the unload puts the stage back in.
     curve_edit::commitCurve(target(), finished);
-    if (self.isNull() || ui::Windows::find(differences_.formName) != self.data())
+    if (self.isNull() || ui::Windows::find(differences_.formName) != self.data()) {
+        ui::setBusyPointer(false);
         return;
+    }
+    completing_ = false;
     switchIn(inOutAllowed_);
     DrawCurvePlot(1);
     FilterDisplay->setEnabled(true);

@@ -3,15 +3,15 @@
 #include "folders.h"
 #include "stage_window_fixture.h"
 
+#include "link/update_driver.h"
 #include "main/mem_select.h"
+#include "main/ravaza_control.h"
+#include "settings/curve_memory.h"
 #include "settings/panel_state.h"
 #include "settings/scales.h"
 #include "settings/settings.h"
 #include "settings/type_table.h"
 #include "ui/picture.h"
-
-#include "main/ravaza_control.h"
-#include "settings/curve_memory.h"
 
 #include <QDir>
 #include <QLabel>
@@ -392,6 +392,30 @@ TEST_F(CurveWindowTest, AWindowUnloadedWhileCompletingCommitsNothing)
         EXPECT_NE(Settings.StageFilterIn(2), 0);
         EXPECT_EQ(mainWindow().FilterOutButton(2)->text().toStdString(), "Filter In");
     }
+}
+
+// A window unloaded while the update run sends its curve (a box of the run
+// lets other events through): the curve has been committed, and the stage is
+// switched back in all the same.
+TEST_F(CurveWindowTest, AWindowUnloadedWhileItsCurveIsSentSwitchesTheStageBackIn)
+{
+    useSetup(0, 0, {FilterType::HiResGraphic});
+    updateRunStandInForTests().UpdateProcessor = [this](int16_t mode) {
+        updateRuns.push_back(mode);
+        ui::Windows::unload(CtlHiRes::kFormName);
+    };
+    openFilterWindow(1, [&](ui::Form& form) {
+        auto& w = static_cast<CtlHiRes&>(form);
+        ui::press(*w.NewButton);
+        EXPECT_EQ(Settings.StageFilterIn(1), 0);
+        clickAt(w, 600, 800);
+        clickAt(w, 7200, 800);
+        EXPECT_FALSE(ui::Windows::isLoaded(CtlHiRes::kFormName));
+    });
+    EXPECT_EQ(updateRuns, std::vector<int16_t>{0});
+    EXPECT_LT(Settings.HiResCurve(1, 200), -10.0f);
+    EXPECT_NE(Settings.StageFilterIn(1), 0);
+    EXPECT_EQ(mainWindow().FilterOutButton(1)->text().toStdString(), "Filter In");
 }
 
 // The main window's rebuild moves CurrentStage through every stage and

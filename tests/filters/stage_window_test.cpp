@@ -2,6 +2,7 @@
 // mirrored and pressed, the opening modal or beside a live display, what the
 // unload gives back, activation, the served index, the keys.
 #include "stage_window_fixture.h"
+#include "folders.h"
 
 #include "filters/lowpass_window.h"
 #include "filters/stage_window.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -462,7 +464,7 @@ TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
 {
     enum class Key { Enter, Esc, EnterOnInOut };
     struct Case {
-        FilterType type;
+        std::variant<FilterType, EqualizerType> type;
         Key key;
         bool unloaded;
     };
@@ -482,16 +484,29 @@ TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
         {FilterType::MultipleNotch, Key::Enter, true},   {FilterType::MultipleNotch, Key::Esc, true},
         {FilterType::MultipleNotch, Key::EnterOnInOut, false}, {FilterType::MultipleSlot, Key::Enter, true},
         {FilterType::MultipleSlot, Key::Esc, true},      {FilterType::MultipleSlot, Key::EnterOnInOut, false},
+        // The curve windows open with the focus on New, a button: Enter
+        // presses it (and starts a curve) rather than OK. Esc presses nothing
+        // while no curve is drawn.
+        {FilterType::HiResGraphic, Key::Enter, false},   {FilterType::HiResGraphic, Key::Esc, false},
+        {FilterType::HiResGraphic, Key::EnterOnInOut, false}, {EqualizerType::SpectralGraphic, Key::Enter, false},
+        {EqualizerType::SpectralGraphic, Key::Esc, false}, {EqualizerType::SpectralGraphic, Key::EnterOnInOut, false},
     };
+    // Enter on the curve windows' New leaves its backup in the current folder.
+    const WorkFolder work;
+    ASSERT_TRUE(work.entered());
     Settings.ProcessorIn = 1;
     for (const Case& c : cases) {
-        Settings.StageFilterType(1) = typeCode(c.type);
+        const FilterType* stageType = std::get_if<FilterType>(&c.type);
+        if (stageType != nullptr)
+            Settings.StageFilterType(1) = typeCode(*stageType);
+        else
+            Settings.EqualizerType(1) = typeCode(std::get<EqualizerType>(c.type));
         mainWindow().ConfigRavazaControl();
         bool unloaded = false;
         std::string name;
-        openFilterWindow(1, [&](ui::Form& window) {
+        auto operatorDoes = [&](ui::Form& window) {
             name = window.formName();
-            auto* inOut = window.findChild<QPushButton*>("Command3");
+            QPushButton* inOut = dynamic_cast<StageWindow&>(window).inOutButton();
             ASSERT_NE(inOut, nullptr);
             switch (c.key) {
             case Key::Enter:
@@ -506,7 +521,11 @@ TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
                 break;
             }
             unloaded = !ui::Windows::isLoaded(window.formName());
-        });
+        };
+        if (stageType != nullptr)
+            openFilterWindow(1, operatorDoes);
+        else
+            openEqualizerWindow(1, operatorDoes);
         EXPECT_EQ(unloaded, c.unloaded) << name << " key " << int(c.key);
     }
 }
