@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -262,9 +263,20 @@ void CurveDrawnWindow::DrawCurvePlot(int16_t full)
         plot.line(x, kPlotTop, x, kPlotBottom, dotted(kGridGreen));
 
     const int last = edit_.lastPoint();
+    // The curve's segments in one painting, each as the canvas draws a
+    // one-pixel solid line.
     auto trace = [&](int from, int to) {
-        for (int i = from; i < to; ++i)
-            plot.line(pointX(i), graphY(edit_.point(i)), pointX(i + 1), graphY(edit_.point(i + 1)), solid(kCyan));
+        if (from >= to)
+            return;
+        QPainter painter;
+        plot.beginPainting(painter, kCyan);
+        QPoint start = plot.pixelAt(pointX(from), graphY(edit_.point(from)));
+        for (int i = from; i < to; ++i) {
+            const QPoint end = plot.pixelAt(pointX(i + 1), graphY(edit_.point(i + 1)));
+            painter.drawLine(start, end);
+            start = end;
+        }
+        painter.end();
     };
     if (full != 0) {
         trace(0, last);

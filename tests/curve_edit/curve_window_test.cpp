@@ -418,6 +418,36 @@ TEST_F(CurveWindowTest, AWindowUnloadedWhileItsCurveIsSentSwitchesTheStageBackIn
     EXPECT_EQ(mainWindow().FilterOutButton(1)->text().toStdString(), "Filter In");
 }
 
+// The full redraw paints the curve's segments at once; its cyan pixels are
+// exactly those of the segments drawn one by one as canvas lines.
+TEST_F(CurveWindowTest, TheRedrawnCurveHasThePixelsOfItsSegments)
+{
+    useSetup(0, 0, {FilterType::HiResGraphic});
+    for (int i = 0; i <= 459; ++i)
+        Settings.HiResCurve(1, i) = -0.13f * static_cast<float>((i * 7) % 400);
+    openFilterWindow(1, [&](ui::Form& form) {
+        auto& w = static_cast<CtlHiRes&>(form);
+        ui::Picture& plot = *w.FilterDisplay;
+        w.DrawCurvePlot(1);
+        const QImage redrawn = plot.image().copy();
+        plot.clear();
+        for (int i = 0; i < 459; ++i)
+            plot.line(w.pointX(i), DbToGraphY(Settings.HiResCurve(1, i)), w.pointX(i + 1),
+                      DbToGraphY(Settings.HiResCurve(1, i + 1)), ui::Pen{QColor(0, 255, 255), 1, ui::PenStyle::Solid});
+        const QImage lines = plot.image();
+        ASSERT_EQ(redrawn.size(), lines.size());
+        int cyan = 0;
+        for (int y = 0; y < lines.height(); ++y) {
+            for (int x = 0; x < lines.width(); ++x) {
+                const bool inLines = lines.pixelColor(x, y) == QColor(0, 255, 255);
+                cyan += inLines ? 1 : 0;
+                ASSERT_EQ(redrawn.pixelColor(x, y) == QColor(0, 255, 255), inLines) << x << "," << y;
+            }
+        }
+        EXPECT_GT(cyan, 400);
+    });
+}
+
 // The main window's rebuild moves CurrentStage through every stage and
 // unloads the window of each; with two Hi-Res stages the window editing stage
 // 2 is unloaded while stage 1 is current. Stage 2 gets its curve back and is
