@@ -249,12 +249,18 @@ TEST_F(CurveWindowTest, EnterPressesOkWhileIdleAndEscAbortsAnEdit)
         EXPECT_TRUE(ui::Windows::isLoaded(CtlHiRes::kFormName));
         ui::press(*w.NewButton);
         clickAt(w, 600, 800);
+        // While a curve is drawn Enter presses nothing (OK is hidden).
+        QTest::keyClick(&w, Qt::Key_Return);
+        EXPECT_TRUE(w.edit().drawingActive());
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_FALSE(w.edit().drawingActive());
         EXPECT_TRUE(w.OKButton->isVisibleTo(&w));
         EXPECT_EQ(Settings.HiResCurve(1, 0), 0.0f);
-        w.OKButton->setFocus();
-        QTest::keyClick(w.OKButton, Qt::Key_Return);
+        // With no button in the focus, Enter is OK's again.
+        if (QWidget* focused = w.focusWidget())
+            focused->clearFocus();
+        ASSERT_EQ(qobject_cast<QPushButton*>(w.focusWidget()), nullptr);
+        QTest::keyClick(&w, Qt::Key_Return);
         EXPECT_FALSE(ui::Windows::isLoaded(CtlHiRes::kFormName));
     });
     EXPECT_TRUE(updateRuns.empty());
