@@ -1,13 +1,15 @@
 // The Hi-Res graphic window's two hot paths: the full redraw of its plot
 // (frame, grid and the 459 segments of the curve), and one mouse move over
 // the plot (the readout and the cursor on the overlay). A move must keep up
-// with the mouse, and a redraw follows every finished curve.
+// with the mouse, and a redraw follows every finished curve. The redraw is set
+// against the same plot drawn one canvas line per segment.
 #include <benchmark/benchmark.h>
 
 #include "equalizers/curve_drawn_window.h"
 #include "laid_out_main_window.h"
 #include "panel_state.h"
 #include "settings/panel_state.h"
+#include "settings/scales.h"
 #include "settings/settings.h"
 #include "settings/type_table.h"
 #include "ui/picture.h"
@@ -42,6 +44,22 @@ void fullRedraw(benchmark::State& state)
     forgetWindows();
 }
 
+// For comparison: the same plot with each of the curve's segments drawn as a
+// canvas line of its own (a painting begun and ended per segment).
+void redrawLineByLine(benchmark::State& state)
+{
+    CtlHiRes& w = openHiResWindow();
+    const ui::Pen cyan{QColor(0, 255, 255), 1, ui::PenStyle::Solid};
+    for (auto _ : state) {
+        w.DrawCurvePlot(0);
+        for (int i = 0; i < 459; ++i)
+            w.FilterDisplay->line(w.pointX(i), DbToGraphY(Settings.HiResCurve(1, i)), w.pointX(i + 1),
+                                  DbToGraphY(Settings.HiResCurve(1, i + 1)), cyan);
+        benchmark::DoNotOptimize(w.FilterDisplay->image().constBits());
+    }
+    forgetWindows();
+}
+
 void mouseMove(benchmark::State& state)
 {
     CtlHiRes& w = openHiResWindow();
@@ -59,6 +77,7 @@ void mouseMove(benchmark::State& state)
 }
 
 BENCHMARK(fullRedraw)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(redrawLineByLine)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(mouseMove)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 } // namespace
