@@ -6,6 +6,7 @@
 #include "adaptive/sif_window.h"
 #include "interface_stand_ins.h"
 #include "link/display_windows.h"
+#include "link/link_indicators.h"
 #include "link/polls.h"
 #include "ui/picture.h"
 #include "link/update_driver.h"
@@ -397,6 +398,29 @@ TEST_F(SifWindowTest, UnloadGivesTheAnalyzerItsRunStateBack)
     open();
     ui::Windows::unload(CtlSIF::kFormName);
     EXPECT_EQ(Settings.AnalyzerRunFlag, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The unload sets the main window's status code from the link, whatever it
+// read before: "1" while a link is up, "2" without one.
+TEST_F(SifWindowTest, UnloadShowsTheLinkStateAgain)
+{
+    struct Case {
+        int16_t portOpen;
+        QString code;
+    };
+    for (const Case& c : {Case{-1, QStringLiteral("1")}, Case{0, QStringLiteral("2")}}) {
+        SCOPED_TRACE(c.portOpen);
+        open();
+        Link.PortOpen = c.portOpen;
+        LinkIndicators.IconTimerTag = QStringLiteral("4");
+        ui::Windows::unload(CtlSIF::kFormName);
+        EXPECT_EQ(LinkIndicators.IconTimerTag, c.code);
+    }
+    Link.PortOpen = 0;
 }
 
 } // namespace
