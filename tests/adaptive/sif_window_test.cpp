@@ -6,6 +6,7 @@
 #include "adaptive/sif_window.h"
 #include "interface_stand_ins.h"
 #include "link/display_windows.h"
+#include "link/link_indicators.h"
 #include "link/polls.h"
 #include "ui/picture.h"
 #include "link/update_driver.h"
@@ -332,26 +333,35 @@ TEST_F(SifWindowTest, PictureGridMarkersAndLabels)
 namespace {
 
 // Build switches a bypassed stage in, unless the processor is bypassed (the
-// In/Out button disabled); the button's state is as before afterwards.
+// In/Out button disabled); a stage already in stays in. The button's state is
+// as before afterwards.
 TEST_F(SifWindowTest, BuildSwitchesABypassedStageIn)
 {
-    for (const int16_t processorIn : {1, 0}) {
-        SCOPED_TRACE(processorIn);
-        Settings.ProcessorIn = processorIn;
-        Settings.StageFilterIn(1) = 0;
-        mainWindow().FilterOutButton(1)->setText(QStringLiteral("Filter Out"));
+    struct Case {
+        const char* name;
+        int16_t processorIn;
+        bool stageIn;
+        bool switched;
+    };
+    for (const Case& c : {Case{"bypassed", 1, false, true}, Case{"processor bypassed", 0, false, false},
+                          Case{"already in", 1, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Settings.ProcessorIn = c.processorIn;
+        Settings.StageFilterIn(1) = c.stageIn ? -1 : 0;
+        const QString before = c.stageIn ? QStringLiteral("Filter In") : QStringLiteral("Filter Out");
+        mainWindow().FilterOutButton(1)->setText(before);
         for (int p = 0; p <= 512; ++p)
             Settings.SIFSpectrumY(p) = DbToGraphY(-30);
         CtlSIF& w = open();
-        ASSERT_EQ(w.Command6->text(), QStringLiteral("Filter Out"));
-        ASSERT_EQ(w.Command6->isEnabled(), processorIn != 0);
+        ASSERT_EQ(w.Command6->text(), before);
+        ASSERT_EQ(w.Command6->isEnabled(), c.processorIn != 0);
         ui::press(*w.Command2);
-        const bool switched = processorIn != 0;
-        EXPECT_EQ(w.Command6->text(), switched ? QStringLiteral("Filter In") : QStringLiteral("Filter Out"));
-        EXPECT_EQ(mainWindow().FilterOutButton(1)->text(),
-                  switched ? QStringLiteral("Filter In") : QStringLiteral("Filter Out"));
-        EXPECT_EQ(Settings.StageFilterIn(1), switched ? -1 : 0);
-        EXPECT_EQ(w.Command6->isEnabled(), processorIn != 0);
+        const bool in = c.stageIn || c.switched;
+        const QString after = in ? QStringLiteral("Filter In") : QStringLiteral("Filter Out");
+        EXPECT_EQ(w.Command6->text(), after);
+        EXPECT_EQ(mainWindow().FilterOutButton(1)->text(), after);
+        EXPECT_EQ(Settings.StageFilterIn(1), in ? -1 : 0);
+        EXPECT_EQ(w.Command6->isEnabled(), c.processorIn != 0);
     }
 }
 
@@ -388,6 +398,29 @@ TEST_F(SifWindowTest, UnloadGivesTheAnalyzerItsRunStateBack)
     open();
     ui::Windows::unload(CtlSIF::kFormName);
     EXPECT_EQ(Settings.AnalyzerRunFlag, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The unload sets the main window's status code from the link, whatever it
+// read before: "1" while a link is up, "2" without one.
+TEST_F(SifWindowTest, UnloadShowsTheLinkStateAgain)
+{
+    struct Case {
+        int16_t portOpen;
+        QString code;
+    };
+    for (const Case& c : {Case{-1, QStringLiteral("1")}, Case{0, QStringLiteral("2")}}) {
+        SCOPED_TRACE(c.portOpen);
+        open();
+        Link.PortOpen = c.portOpen;
+        LinkIndicators.IconTimerTag = QStringLiteral("4");
+        ui::Windows::unload(CtlSIF::kFormName);
+        EXPECT_EQ(LinkIndicators.IconTimerTag, c.code);
+    }
+    Link.PortOpen = 0;
 }
 
 } // namespace

@@ -276,6 +276,23 @@ size_t SimUnit::unsentBytes() const
     return outbox_.size();
 }
 
+void SimUnit::setLinePaced(bool paced)
+{
+    linePaced_ = paced;
+}
+
+std::chrono::steady_clock::duration SimUnit::pacedByteTime() const
+{
+    if (!linePaced_)
+        return {};
+    const uint32_t baud = lineBaud();
+    if (baud == 0)
+        return {};
+    constexpr int64_t kBitsPerByte = 10;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::nanoseconds(kBitsPerByte * 1'000'000'000 / baud));
+}
+
 void SimUnit::setBadChecksumReply(Bytes reply)
 {
     std::lock_guard lock(mutex_);
@@ -393,6 +410,9 @@ void SimUnit::run()
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0)
             continue;
+        const std::chrono::steady_clock::duration perByte = pacedByteTime();
+        if (perByte.count() != 0)
+            inboundDone_ = std::max(std::chrono::steady_clock::now(), inboundDone_) + perByte * n;
         // Answers go out after the lock is released: a trickle takes its time,
         // and the test thread may look at the log meanwhile.
         std::vector<Answer> out;
@@ -405,10 +425,13 @@ void SimUnit::run()
             total = settled_ + static_cast<size_t>(n);
             changed_.notify_all();
         }
+        // On a paced line the unit hears a packet only once it is through.
+        if (perByte.count() != 0 && !out.empty())
+            std::this_thread::sleep_until(inboundDone_);
         for (const Answer& answer : out) {
             if (answer.gap.count() != 0)
                 settled_ = total;
-            deliver(answer);
+            deliver(answer, perByte);
         }
         settled_ = total;
     }
@@ -416,9 +439,21 @@ void SimUnit::run()
 
 // Runs on the unit's thread, without the mutex: only this thread writes to or
 // closes the master while the thread runs.
-void SimUnit::deliver(const Answer& answer)
+void SimUnit::deliver(const Answer& answer, std::chrono::steady_clock::duration perByte)
 {
-    if (answer.gap.count() == 0) {
+    if (answer.gap.count() == 0 && perByte.count() != 0) {
+        // A paced line: each piece goes out when its last byte would be
+        // through, counted on from the end of what was sent before.
+        constexpr size_t kPiece = 16;
+        const auto start = std::max(std::chrono::steady_clock::now(), outboundDone_);
+        for (size_t from = 0; from < answer.bytes.size(); from += kPiece) {
+            const size_t to = std::min(from + kPiece, answer.bytes.size());
+            std::this_thread::sleep_until(start + perByte * static_cast<long>(to));
+            std::lock_guard lock(mutex_);
+            reply(Bytes(answer.bytes.begin() + static_cast<long>(from), answer.bytes.begin() + static_cast<long>(to)));
+        }
+        outboundDone_ = start + perByte * static_cast<long>(answer.bytes.size());
+    } else if (answer.gap.count() == 0) {
         std::lock_guard lock(mutex_);
         reply(answer.bytes);
     } else {

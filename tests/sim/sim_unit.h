@@ -176,6 +176,12 @@ public:
     // Bytes waiting to go out because the line took no more (the panel side
     // has not read what is queued there).
     size_t unsentBytes() const;
+    // Paces the line as a real one at the speed the panel side set (lineBaud(),
+    // 10 bits a byte, both ways at once): a packet counts as arrived only when
+    // its bytes would have crossed the wire, and every answer goes out at that
+    // rate. Off, the unit answers at once. Scripted trickles keep their own
+    // pauses.
+    void setLinePaced(bool paced);
 
     std::vector<CommandPacket> packets() const;
     Bytes received() const; // every byte the panel side sent
@@ -198,7 +204,9 @@ public:
 private:
     void run();
     void consume(std::vector<Answer>& out);
-    void deliver(const Answer& answer);
+    void deliver(const Answer& answer, std::chrono::steady_clock::duration perByte);
+    // The time of a byte on a paced line; zero when unpaced or the speed is unknown.
+    std::chrono::steady_clock::duration pacedByteTime() const;
     void reply(const Bytes& bytes);
     void drainOutbox();
     void parseCommand(std::vector<Answer>& out);
@@ -231,6 +239,11 @@ private:
     std::map<int, Bytes> storedTaps_;                   // per slot, 8192 samples of 3 bytes
     std::vector<Synthesis> syntheses_;
     bool liveData_ = false;
+    std::atomic<bool> linePaced_{false};
+    // When the bytes read so far, and the bytes sent so far, are through the
+    // wire of a paced line (the unit's thread only).
+    std::chrono::steady_clock::time_point inboundDone_{};
+    std::chrono::steady_clock::time_point outboundDone_{};
     uint16_t equalizerLevels_[2] = {0, 0};
     Bytes blueFrame_ = Bytes(1024, 0);
     Bytes yellowFrame_ = Bytes(1024, 0);
