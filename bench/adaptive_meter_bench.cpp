@@ -8,6 +8,8 @@
 // Run on the offscreen platform (set here when QT_QPA_PLATFORM is not).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "adaptive/adaptive_window.h"
 #include "laid_out_main_window.h"
 #include "link/unit_status.h"
@@ -18,7 +20,6 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
-#include <QApplication>
 
 #include <array>
 
@@ -71,14 +72,5 @@ BENCHMARK(mainWindowBar)->Unit(benchmark::kMicrosecond)->Repetitions(10)->Report
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    resetPanelState();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, resetPanelState);
 }

@@ -9,6 +9,8 @@
 // offscreen platform (set here when QT_QPA_PLATFORM is not).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "displays/coef_disp.h"
 #include "link/polls.h"
 #include "settings/panel_state.h"
@@ -18,7 +20,6 @@
 #include "ui/form.h"
 #include "ui/ui_script.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <random>
@@ -116,14 +117,5 @@ BENCHMARK(resizePassWithFontStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ui::Windows::resetForTests();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, ui::Windows::resetForTests);
 }

@@ -6,6 +6,8 @@
 // all of it. A drag must keep up with the mouse: far below a millisecond.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "equalizers/dynamics_window.h"
 #include "laid_out_main_window.h"
 #include "panel_state.h"
@@ -63,11 +65,5 @@ BENCHMARK(dragStep)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggre
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -5,6 +5,8 @@
 // windows. A tick has to stay far below its timer's 100 ms and 50 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "equalizers/dynamics_meter.h"
 #include "equalizers/parametric_meter.h"
 #include "link/unit_status.h"
@@ -13,7 +15,6 @@
 #include "ui/make_control.h"
 #include "ui/picture.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
@@ -77,13 +78,5 @@ BENCHMARK(dynamicsTick)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportA
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -10,13 +10,14 @@
 // cases best interleaved (--benchmark_enable_random_interleaving=true).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "ui/folder_lists.h"
 #include "settings/settings.h"
 #include "main/setup_dialogs.h"
 #include "ui/form.h"
 #include "ui/ui_script.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -197,13 +198,5 @@ int main(int argc, char** argv)
     // (slow to touch the first time) would depend on the cases run before it.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -7,25 +7,20 @@
 // across machines where the time alone does not.
 #include <benchmark/benchmark.h>
 
-#include "link/device_shadow.h"
 #include "link/exchange.h"
-#include "core/library.h"
 #include "link/update_driver.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
+#include "sim_line_support.h"
 #include "sim_unit.h"
 #include "standard_setup.h"
 #include "ui/ui_script.h"
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
-
-constexpr double kLineBaud = 38400.0;
-constexpr double kBitsPerByte = 10.0;
 
 void resetUpdateRun(benchmark::State& state)
 {
@@ -37,48 +32,26 @@ void resetUpdateRun(benchmark::State& state)
     InitSettings();
     useStandardSetup();
     updateRunStandInForTests() = {};
-
-    setenv("COM2", unit.devicePath().c_str(), 1);
-    Settings.LocalPortIndex = 2;
-    Link.PortId = velq::lib().OpenComm("COM2", 4096, 4096);
-    int16_t dtrOn = -1;
-    if (Link.PortId < 0 || SetComPortState(dtrOn) != -1) {
-        state.SkipWithError("cannot open the simulated unit's line");
+    if (!openSimulatedUnitLine(state, unit))
         return;
-    }
-    exchange::clearQueues();
-    Link.PortOpen = -1;
 
     // The first run after the program start differs (the equalizer slots take
     // their synthesis type in it); every run after it is the same.
     UpdateProcessor(1);
     unit.clearLog();
 
-    size_t bytes = 0;
-    size_t packets = 0;
-    std::chrono::steady_clock::duration runTime{};
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        UpdateProcessor(1);
-        runTime += std::chrono::steady_clock::now() - start;
-        state.PauseTiming();
-        bytes += unit.received().size();
-        packets += unit.traffic().size();
-        unit.clearLog();
-        state.ResumeTiming();
-    }
-    if (Link.PortOpen != -1 || !script.messageBoxes().empty())
-        state.SkipWithError("the link failed during a run");
-    state.counters["bytes_per_run"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
-    state.counters["packets_per_run"] = benchmark::Counter(static_cast<double>(packets) / state.iterations());
-    state.counters["bytes_per_second"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate);
-    const double wireSeconds = static_cast<double>(bytes) * kBitsPerByte / kLineBaud;
+    const LineTraffic traffic =
+        measureLineTraffic(state, unit, script, "the link failed during a run", [] { UpdateProcessor(1); });
+    const auto bytes = static_cast<double>(traffic.bytes);
+    state.counters["bytes_per_run"] = benchmark::Counter(bytes / state.iterations());
+    state.counters["packets_per_run"] = benchmark::Counter(static_cast<double>(traffic.packets) / state.iterations());
+    state.counters["bytes_per_second"] = benchmark::Counter(bytes, benchmark::Counter::kIsRate);
+    const double wireSeconds = bytes * kBitsPerByte / kLineBaud;
     if (wireSeconds > 0)
         state.counters["run_time_per_wire_time"] =
-            benchmark::Counter(std::chrono::duration<double>(runTime).count() / wireSeconds);
+            benchmark::Counter(std::chrono::duration<double>(traffic.time).count() / wireSeconds);
 
-    DisconnectVELQ();
-    unsetenv("COM2");
+    closeSimulatedUnitLine();
 }
 BENCHMARK(resetUpdateRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 

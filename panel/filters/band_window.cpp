@@ -8,7 +8,6 @@
 #include "ui/dialog_frame.h"
 #include "ui/labelled_slider.h"
 #include "ui/make_control.h"
-#include "ui/trapped_connection.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -111,21 +110,12 @@ BandWindow::BandWindow(const BandWindowDifferences& differences)
     HScroll2->setValue(kSlopeBeforeLoading);
     HScroll3->setValue(kAttenuationBeforeLoading);
 
-    Command1 = ui::make<QPushButton>(this, "Command1", "OK", 4920, 120, 1095, 615);
-    Command3 = ui::make<QPushButton>(this, "Command3", "Filter In", 4920, 840, 1095, 375);
-    setFrameButtons(Command1, Command3);
-    setTabOrderChain({HScroll1, HScroll4, HScroll2, HScroll3, Command3, Command1});
-
-    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
-    UI_CONNECT_TRAPPED(Command3, &QPushButton::clicked, this, Command3_Click);
-    UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onChange, this, HScroll1_Change);
-    UI_CONNECT_TRAPPED(HScroll4, &ui::ScrollBar::onChange, this, HScroll4_Change);
-    UI_CONNECT_TRAPPED(HScroll2, &ui::ScrollBar::onChange, this, HScroll2_Change);
-    UI_CONNECT_TRAPPED(HScroll3, &ui::ScrollBar::onChange, this, HScroll3_Change);
-    UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onScroll, this, HScroll1_Scroll);
-    UI_CONNECT_TRAPPED(HScroll4, &ui::ScrollBar::onScroll, this, HScroll4_Scroll);
-    UI_CONNECT_TRAPPED(HScroll2, &ui::ScrollBar::onScroll, this, HScroll2_Scroll);
-    UI_CONNECT_TRAPPED(HScroll3, &ui::ScrollBar::onScroll, this, HScroll3_Scroll);
+    const FilterButtons buttons =
+        finishFilterWindow({4920, 840, 1095, 375}, {4920, 120, 1095, 615}, {HScroll1, HScroll4, HScroll2, HScroll3},
+                           {STAGE_SLIDER_STEPS(HScroll1, HScroll1), STAGE_SLIDER_STEPS(HScroll4, HScroll4),
+                            STAGE_SLIDER_STEPS(HScroll2, HScroll2), STAGE_SLIDER_STEPS(HScroll3, HScroll3)});
+    Command3 = buttons.inOut;
+    Command1 = buttons.ok;
 }
 
 void BandWindow::loadStep()
@@ -158,16 +148,6 @@ void BandWindow::showSlopes()
                                                 HScroll4->Value(), Settings.SampleFrequency);
     Slope1->setText(texts.lower);
     Slope2->setText(texts.upper);
-}
-
-void BandWindow::Command1_Click()
-{
-    closeWindow();
-}
-
-void BandWindow::Command3_Click()
-{
-    pressInOut();
 }
 
 void BandWindow::HScroll1_Change()
@@ -216,26 +196,6 @@ void BandWindow::HScroll3_Change()
     table(tables_.attenuation)(servedIndex()) = core::toInt16(HScroll3->Value());
     Atten->setText(attenuationText(HScroll3->Value()));
     markChange();
-}
-
-void BandWindow::HScroll1_Scroll()
-{
-    HScroll1_Change();
-}
-
-void BandWindow::HScroll4_Scroll()
-{
-    HScroll4_Change();
-}
-
-void BandWindow::HScroll2_Scroll()
-{
-    HScroll2_Change();
-}
-
-void BandWindow::HScroll3_Scroll()
-{
-    HScroll3_Change();
 }
 
 CtlBPF::CtlBPF() : BandWindow(bandpass) {}

@@ -43,17 +43,12 @@ class BandWindow : public StageWindow {
 public:
     explicit BandWindow(const BandWindowDifferences& differences);
 
-    void Command1_Click();
-    void Command3_Click();
+    // Each slider's Change and Scroll (the thumb dragged) run its change
+    // handler; the OK and In/Out clicks are the frame's (finishFilterWindow).
     void HScroll1_Change();
     void HScroll4_Change();
     void HScroll2_Change();
     void HScroll3_Change();
-    // The thumb being dragged: each runs its change handler.
-    void HScroll1_Scroll();
-    void HScroll4_Scroll();
-    void HScroll2_Scroll();
-    void HScroll3_Scroll();
 
     QGroupBox* Frame3 = nullptr;
     ui::ScrollBar* HScroll1 = nullptr;  // lower cutoff, Hz

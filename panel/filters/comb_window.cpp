@@ -99,26 +99,16 @@ CombWindow::CombWindow(const CombWindowDifferences& differences)
     Harmonic.add(1, odd);
     Harmonic.add(2, even);
 
-    Command3 = ui::make<QPushButton>(this, "Command3", "Filter In", 4440, 1320, 1095, 375);
-    Command1 = ui::make<QPushButton>(this, "Command1", "OK", 4440, 1920, 1095, 495);
-    setFrameButtons(Command1, Command3);
-    setTabOrderChain({FrequencySlider, LimitSlider, HScroll3, all, even, odd, Command3, Command1});
-
-    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
-    UI_CONNECT_TRAPPED(Command3, &QPushButton::clicked, this, Command3_Click);
-    if (differences.kind == CombKind::Comb) {
-        UI_CONNECT_TRAPPED(FrequencySlider, &ui::ScrollBar::onChange, this, FreqScroll_Change);
-        UI_CONNECT_TRAPPED(LimitSlider, &ui::ScrollBar::onChange, this, LimitScroll_Change);
-        UI_CONNECT_TRAPPED(FrequencySlider, &ui::ScrollBar::onScroll, this, FreqScroll_Scroll);
-        UI_CONNECT_TRAPPED(LimitSlider, &ui::ScrollBar::onScroll, this, LimitScroll_Scroll);
-    } else {
-        UI_CONNECT_TRAPPED(FrequencySlider, &ui::ScrollBar::onChange, this, HScroll1_Change);
-        UI_CONNECT_TRAPPED(LimitSlider, &ui::ScrollBar::onChange, this, HScroll2_Change);
-        UI_CONNECT_TRAPPED(FrequencySlider, &ui::ScrollBar::onScroll, this, HScroll1_Scroll);
-        UI_CONNECT_TRAPPED(LimitSlider, &ui::ScrollBar::onScroll, this, HScroll2_Scroll);
-    }
-    UI_CONNECT_TRAPPED(HScroll3, &ui::ScrollBar::onChange, this, HScroll3_Change);
-    UI_CONNECT_TRAPPED(HScroll3, &ui::ScrollBar::onScroll, this, HScroll3_Scroll);
+    // The comb window's frequency and limit handlers hold the fundamental
+    // within the limit; the inverse comb window's store what they are given.
+    const bool comb = differences.kind == CombKind::Comb;
+    const FilterButtons buttons = finishFilterWindow(
+        {4440, 1320, 1095, 375}, {4440, 1920, 1095, 495}, {FrequencySlider, LimitSlider, HScroll3, all, even, odd},
+        {comb ? STAGE_SLIDER_STEPS(FrequencySlider, FreqScroll) : STAGE_SLIDER_STEPS(FrequencySlider, HScroll1),
+         comb ? STAGE_SLIDER_STEPS(LimitSlider, LimitScroll) : STAGE_SLIDER_STEPS(LimitSlider, HScroll2),
+         STAGE_SLIDER_STEPS(HScroll3, HScroll3)});
+    Command3 = buttons.inOut;
+    Command1 = buttons.ok;
     UI_CONNECT_TRAPPED(&Harmonic, &ui::OptionGroup::onClick, this, Harmonic_Click);
 }
 
@@ -171,16 +161,6 @@ void CombWindow::loadInverseComb()
     HScroll3->setValue(Settings.CombDepth(stage));
     Depth->setText(attenuationText(HScroll3->Value()));
     Harmonic.select(Settings.CombHarmonics(stage));
-}
-
-void CombWindow::Command1_Click()
-{
-    closeWindow();
-}
-
-void CombWindow::Command3_Click()
-{
-    pressInOut();
 }
 
 void CombWindow::FreqScroll_Change()
@@ -240,31 +220,6 @@ void CombWindow::Harmonic_Click(int index)
 {
     Settings.CombHarmonics(servedIndex()) = core::toInt16(index);
     markChange();
-}
-
-void CombWindow::FreqScroll_Scroll()
-{
-    FreqScroll_Change();
-}
-
-void CombWindow::LimitScroll_Scroll()
-{
-    LimitScroll_Change();
-}
-
-void CombWindow::HScroll1_Scroll()
-{
-    HScroll1_Change();
-}
-
-void CombWindow::HScroll2_Scroll()
-{
-    HScroll2_Change();
-}
-
-void CombWindow::HScroll3_Scroll()
-{
-    HScroll3_Change();
 }
 
 CtlComb::CtlComb() : CombWindow(comb) {}

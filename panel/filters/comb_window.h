@@ -46,21 +46,16 @@ class CombWindow : public StageWindow {
 public:
     explicit CombWindow(const CombWindowDifferences& differences);
 
-    void Command1_Click();
-    void Command3_Click();
+    // Each slider's Change and Scroll (the thumb dragged) run its change
+    // handler; the OK and In/Out clicks are the frame's (finishFilterWindow).
     // The comb window's coupled sliders.
     void FreqScroll_Change();
     void LimitScroll_Change();
-    void FreqScroll_Scroll();
-    void LimitScroll_Scroll();
     // The inverse comb window's plain ones.
     void HScroll1_Change();
     void HScroll2_Change();
-    void HScroll1_Scroll();
-    void HScroll2_Scroll();
     // Both windows.
     void HScroll3_Change();
-    void HScroll3_Scroll();
     void Harmonic_Click(int index);
 
     QGroupBox* Frame1 = nullptr;

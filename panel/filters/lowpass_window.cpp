@@ -4,8 +4,6 @@
 #include "ui/controls.h"
 #include "ui/dialog_frame.h"
 #include "ui/labelled_slider.h"
-#include "ui/make_control.h"
-#include "ui/trapped_connection.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -80,19 +78,7 @@ BandEdgeWindow::BandEdgeWindow(const BandEdgeDifferences& differences)
     HScroll2->setValue(kSlopeBeforeLoading);
     HScroll3->setValue(kAttenuationBeforeLoading);
 
-    Command3 = ui::make<QPushButton>(this, "Command3", "Filter In", differences.buttonLeft, 1320, 1095, 375);
-    Command1 = ui::make<QPushButton>(this, "Command1", "OK", differences.buttonLeft, 1800, 1095, 615);
-    setFrameButtons(Command1, Command3);
-    setTabOrderChain({HScroll1, HScroll3, HScroll2, Command3, Command1});
-
-    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
-    UI_CONNECT_TRAPPED(Command3, &QPushButton::clicked, this, Command3_Click);
-    UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onChange, this, HScroll1_Change);
-    UI_CONNECT_TRAPPED(HScroll2, &ui::ScrollBar::onChange, this, HScroll2_Change);
-    UI_CONNECT_TRAPPED(HScroll3, &ui::ScrollBar::onChange, this, HScroll3_Change);
-    UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onScroll, this, HScroll1_Scroll);
-    UI_CONNECT_TRAPPED(HScroll2, &ui::ScrollBar::onScroll, this, HScroll2_Scroll);
-    UI_CONNECT_TRAPPED(HScroll3, &ui::ScrollBar::onScroll, this, HScroll3_Scroll);
+    finishThreeSliderWindow(*this, differences.buttonLeft);
 }
 
 void BandEdgeWindow::loadStep()
@@ -117,16 +103,6 @@ QString BandEdgeWindow::slopeLabel() const
     return slopeText(differences_.edge, HScroll2->Value(), HScroll1->Value(), Settings.SampleFrequency);
 }
 
-void BandEdgeWindow::Command1_Click()
-{
-    closeWindow();
-}
-
-void BandEdgeWindow::Command3_Click()
-{
-    pressInOut();
-}
-
 void BandEdgeWindow::HScroll1_Change()
 {
     table(differences_.cutoffTable)(servedIndex()) = static_cast<int16_t>(HScroll1->Value());
@@ -147,21 +123,6 @@ void BandEdgeWindow::HScroll3_Change()
     table(differences_.attenuationTable)(servedIndex()) = static_cast<int16_t>(HScroll3->Value());
     Atten->setText(attenuationText(HScroll3->Value()));
     markChange();
-}
-
-void BandEdgeWindow::HScroll1_Scroll()
-{
-    HScroll1_Change();
-}
-
-void BandEdgeWindow::HScroll2_Scroll()
-{
-    HScroll2_Change();
-}
-
-void BandEdgeWindow::HScroll3_Scroll()
-{
-    HScroll3_Change();
 }
 
 CtlLPF::CtlLPF() : BandEdgeWindow(lowpass) {}

@@ -85,19 +85,16 @@ MultiBandWindow::MultiBandWindow(const MultiBandTraits& traits)
     SynthButton = ui::make<QPushButton>(this, "SynthButton", QStringLiteral("Build"), 8400, 120, 855, 855);
     Command2 = ui::make<QPushButton>(this, "Command2", QStringLiteral("Destroy"), 8400, 1080, 855, 495);
     Command4 = ui::make<QPushButton>(this, "Command4", QStringLiteral("Control 9-16"), 8227, 1680, 1200, 375);
-    Command3 = ui::make<QPushButton>(this, "Command3", QStringLiteral("Filter In"), 8280, 2160, 1095, 375);
-    Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("OK"), 8400, 2640, 855, 495);
-    setFrameButtons(Command1, Command3);
     // The sliders of the page not shown are hidden with their frame, so Tab
     // passes them by.
     std::vector<QWidget*> order;
     for (int16_t i = 1; i <= 2 * kMultiBandCount; ++i)
         order.push_back(HScroll(i));
-    for (QWidget* button : {SynthButton, Command2, Command4, Command3, Command1})
+    for (QWidget* button : {SynthButton, Command2, Command4})
         order.push_back(button);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    setTabOrderChain({HScroll(1)});
+    const FilterButtons buttons = finishFilterWindow({8280, 2160, 1095, 375}, {8400, 2640, 855, 495}, order);
+    Command3 = buttons.inOut;
+    Command1 = buttons.ok;
 
     for (int16_t i = 1; i <= 2 * kMultiBandCount; ++i) {
         UI_CONNECT_TRAPPED(HScroll(i), &ui::ScrollBar::onChange, this, HScroll_Change, i);
@@ -106,8 +103,6 @@ MultiBandWindow::MultiBandWindow(const MultiBandTraits& traits)
     UI_CONNECT_TRAPPED(SynthButton, &QPushButton::clicked, this, SynthButton_Click);
     UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
     UI_CONNECT_TRAPPED(Command4, &QPushButton::clicked, this, Command4_Click);
-    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
-    UI_CONNECT_TRAPPED(Command3, &QPushButton::clicked, this, Command3_Click);
 }
 
 void MultiBandWindow::loadStep()
@@ -172,7 +167,7 @@ void MultiBandWindow::SynthButton_Click()
 
     // A bypassed stage is put in, unless the processor is bypassed.
     if (inOutWasEnabled && Command3->text() == QLatin1String("Filter Out"))
-        Command3_Click();
+        pressInOut();
 
     SynthButton->setEnabled(true);
     Command1->setEnabled(true);
@@ -209,16 +204,6 @@ void MultiBandWindow::Command4_Click()
 {
     // Asked of the frame itself, so that it holds in a window not shown.
     showPage(Frame(1)->isHidden() ? 1 : 2);
-}
-
-void MultiBandWindow::Command1_Click()
-{
-    closeWindow();
-}
-
-void MultiBandWindow::Command3_Click()
-{
-    pressInOut();
 }
 
 void MultiBandWindow::showPage(int page)

@@ -39,8 +39,7 @@ public:
     void SynthButton_Click();  // Build
     void Command2_Click();     // Destroy
     void Command4_Click();     // page
-    void Command1_Click();     // OK
-    void Command3_Click();     // In/Out
+    // The OK and In/Out clicks are the frame's (finishFilterWindow).
 
     core::Table<QGroupBox*, 1, kMultiBandCount> Frame;
     core::Table<ui::ScrollBar*, 1, 2 * kMultiBandCount> HScroll;

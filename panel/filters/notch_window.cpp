@@ -5,8 +5,6 @@
 #include "ui/controls.h"
 #include "ui/dialog_frame.h"
 #include "ui/labelled_slider.h"
-#include "ui/make_control.h"
-#include "ui/trapped_connection.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -92,19 +90,7 @@ NarrowWindow::NarrowWindow(const NarrowWindowDifferences& differences)
     HScroll2->setValue(kWidthBeforeLoading);
     HScroll3->setValue(kDepthBeforeLoading);
 
-    Command3 = ui::make<QPushButton>(this, "Command3", "Filter In", differences.buttonLeft, 1320, 1095, 375);
-    Command1 = ui::make<QPushButton>(this, "Command1", "OK", differences.buttonLeft, 1800, 1095, 615);
-    setFrameButtons(Command1, Command3);
-    setTabOrderChain({HScroll1, HScroll3, HScroll2, Command3, Command1});
-
-    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
-    UI_CONNECT_TRAPPED(Command3, &QPushButton::clicked, this, Command3_Click);
-    UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onChange, this, HScroll1_Change);
-    UI_CONNECT_TRAPPED(HScroll2, &ui::ScrollBar::onChange, this, HScroll2_Change);
-    UI_CONNECT_TRAPPED(HScroll3, &ui::ScrollBar::onChange, this, HScroll3_Change);
-    UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onScroll, this, HScroll1_Scroll);
-    UI_CONNECT_TRAPPED(HScroll2, &ui::ScrollBar::onScroll, this, HScroll2_Scroll);
-    UI_CONNECT_TRAPPED(HScroll3, &ui::ScrollBar::onScroll, this, HScroll3_Scroll);
+    finishThreeSliderWindow(*this, differences.buttonLeft);
 }
 
 void NarrowWindow::loadStep()
@@ -129,16 +115,6 @@ QString NarrowWindow::widthText() const
     return narrowWidthText(differences_.kind, table(tables_.width)(servedIndex()), Settings.SampleFrequency);
 }
 
-void NarrowWindow::Command1_Click()
-{
-    closeWindow();
-}
-
-void NarrowWindow::Command3_Click()
-{
-    pressInOut();
-}
-
 void NarrowWindow::HScroll1_Change()
 {
     table(tables_.frequency)(servedIndex()) = core::toInt16(HScroll1->Value());
@@ -158,21 +134,6 @@ void NarrowWindow::HScroll3_Change()
     table(tables_.depth)(servedIndex()) = core::toInt16(HScroll3->Value());
     Atten->setText(attenuationText(HScroll3->Value()));
     markChange();
-}
-
-void NarrowWindow::HScroll1_Scroll()
-{
-    HScroll1_Change();
-}
-
-void NarrowWindow::HScroll2_Scroll()
-{
-    HScroll2_Change();
-}
-
-void NarrowWindow::HScroll3_Scroll()
-{
-    HScroll3_Change();
 }
 
 CtlNotch::CtlNotch() : NarrowWindow(notch) {}

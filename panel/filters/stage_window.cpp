@@ -9,6 +9,8 @@
 #include "settings/synthesis.h"
 #include "ui/controls.h"
 #include "ui/dialog_frame.h"
+#include "ui/make_control.h"
+#include "ui/trapped_connection.h"
 
 #include <QShowEvent>
 
@@ -136,6 +138,32 @@ void StageWindow::setFrameButtons(QPushButton* ok, QPushButton* inOut)
 }
 
 void StageWindow::setTabOrderChain(std::initializer_list<QWidget*> controls)
+{
+    chainTabOrder(std::vector<QWidget*>(controls));
+}
+
+StageWindow::FilterButtons StageWindow::finishFilterWindow(TwipsPlace inOut, TwipsPlace ok,
+                                                           std::vector<QWidget*> tabOrder,
+                                                           std::initializer_list<SliderSteps> sliders)
+{
+    const FilterButtons buttons{
+        ui::make<QPushButton>(this, "Command3", "Filter In", inOut.left, inOut.top, inOut.width, inOut.height),
+        ui::make<QPushButton>(this, "Command1", "OK", ok.left, ok.top, ok.width, ok.height)};
+    setFrameButtons(buttons.ok, buttons.inOut);
+    tabOrder.push_back(buttons.inOut);
+    tabOrder.push_back(buttons.ok);
+    chainTabOrder(tabOrder);
+
+    ui::connectTrapped(buttons.ok, &QPushButton::clicked, this, "Command1_Click", &StageWindow::closeWindow);
+    ui::connectTrapped(buttons.inOut, &QPushButton::clicked, this, "Command3_Click", &StageWindow::pressInOut);
+    for (const SliderSteps& steps : sliders) {
+        ui::connectTrapped(steps.slider, &ui::ScrollBar::onChange, this, steps.changeProcedure, steps.change);
+        ui::connectTrapped(steps.slider, &ui::ScrollBar::onScroll, this, steps.scrollProcedure, steps.change);
+    }
+    return buttons;
+}
+
+void StageWindow::chainTabOrder(const std::vector<QWidget*>& controls)
 {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {

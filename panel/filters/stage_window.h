@@ -33,6 +33,9 @@
 //    with ui::DragReports::ChangePerStep (ui::makeLabelledSlider's default),
 //    so a drag runs the handler once per step and not again at the release;
 //    the keys of ui::ScrollBar move it.
+//  - The filter windows' construction tail: finishFilterWindow() makes the
+//    In/Out and OK buttons, sets the tab order and wires the buttons and the
+//    sliders (STAGE_SLIDER_STEPS names a slider's Change handler).
 //
 // A window of the frame:
 //
@@ -44,16 +47,12 @@
 //       {
 //           dialogframe::setClientTwips(*this, 4680, 2490);
 //           ... controls (ui::makeLabelledSlider, ui::make) ...
-//           Command1 = ui::make<QPushButton>(this, "Command1", "OK", ...);
-//           Command3 = ui::make<QPushButton>(this, "Command3", "Filter In", ...);
-//           setFrameButtons(Command1, Command3);
-//           setTabOrderChain({HScroll1, HScroll2, HScroll3, Command3, Command1});
-//           UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
-//           UI_CONNECT_TRAPPED(Command3, &QPushButton::clicked, this, Command3_Click);
-//           UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onChange, this, HScroll1_Change);
+//           const FilterButtons buttons = finishFilterWindow(
+//               {3000, 1320, 1095, 375}, {3000, 1800, 1095, 615}, {HScroll1, HScroll2, HScroll3},
+//               {STAGE_SLIDER_STEPS(HScroll1, HScroll1), STAGE_SLIDER_STEPS(HScroll2, HScroll2), ...});
+//           Command3 = buttons.inOut;
+//           Command1 = buttons.ok;
 //       }
-//       void Command1_Click() { closeWindow(); }
-//       void Command3_Click() { pressInOut(); }
 //       void HScroll1_Change()
 //       {
 //           Settings.NotchFrequency(servedIndex()) = ...;
@@ -78,7 +77,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+namespace ui {
+class ScrollBar;
+}
 
 // Which index a window serves: a filter stage (CurrentStage, 1..4) or an
 // equalizer (CurrentEqualizer, 1..2).
@@ -202,6 +206,38 @@ protected:
     // window is shown.
     void setTabOrderChain(std::initializer_list<QWidget*> controls);
 
+    // Where a control stands in the window, in twips.
+    struct TwipsPlace {
+        int left, top, width, height;
+    };
+    // A slider whose Scroll event (the thumb dragged) runs the same step as
+    // its Change event; each event runs under the trap titled with its own
+    // handler's name. Made by STAGE_SLIDER_STEPS.
+    struct SliderSteps {
+        ui::ScrollBar* slider;
+        void (StageWindow::*change)();
+        const char* changeProcedure;
+        const char* scrollProcedure;
+    };
+    struct FilterButtons {
+        QPushButton* inOut;
+        QPushButton* ok;
+    };
+    // The construction tail every filter window shares: the In/Out button
+    // "Command3" ("Filter In") and the OK button "Command1" made at their
+    // places and named the frame's buttons; the tab order through
+    // `tabOrder`, then In/Out, then OK; the buttons' clicks running the In/Out
+    // step (Command3_Click) and closing the window (Command1_Click); and each
+    // of `sliders` wired.
+    FilterButtons finishFilterWindow(TwipsPlace inOut, TwipsPlace ok, std::vector<QWidget*> tabOrder,
+                                     std::initializer_list<SliderSteps> sliders = {});
+    // finishFilterWindow() for the windows of three sliders HScroll1 to
+    // HScroll3 (lowpass/highpass, notch/slot): the tab order runs HScroll1,
+    // HScroll3, HScroll2; In/Out and OK stand in a column at `buttonLeft`;
+    // the window's Command3 and Command1 are set.
+    template <class Window>
+    void finishThreeSliderWindow(Window& window, int buttonLeft);
+
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -209,6 +245,7 @@ private:
     // main window can be had.
     QPushButton* mainInOutButton() const;
     bool runInOutWhenCaption(const QString& caption, bool allowed);
+    void chainTabOrder(const std::vector<QWidget*>& controls);
 
     const StageWindowRow& row_;
     int16_t served_ = 0;
@@ -216,5 +253,29 @@ private:
     QPointer<QPushButton> inOutButton_;
     QPointer<QWidget> firstControl_;
 };
+
+// The steps of a slider: its Change and Scroll events both run the window's
+// <name>_Change handler, under the traps "<name>_Change" and "<name>_Scroll".
+// STAGE_SLIDER_STEPS is for a window's own constructor.
+#define STAGE_SLIDER_STEPS_OF(Window, slider, name)                                                        \
+    StageWindow::SliderSteps                                                                              \
+    {                                                                                                     \
+        (slider), static_cast<void (StageWindow::*)()>(&Window::name##_Change), #name "_Change",          \
+            #name "_Scroll"                                                                               \
+    }
+#define STAGE_SLIDER_STEPS(slider, name) STAGE_SLIDER_STEPS_OF(std::remove_cvref_t<decltype(*this)>, slider, name)
+
+template <class Window>
+void StageWindow::finishThreeSliderWindow(Window& window, int buttonLeft)
+{
+    const FilterButtons buttons =
+        finishFilterWindow({buttonLeft, 1320, 1095, 375}, {buttonLeft, 1800, 1095, 615},
+                           {window.HScroll1, window.HScroll3, window.HScroll2},
+                           {STAGE_SLIDER_STEPS_OF(Window, window.HScroll1, HScroll1),
+                            STAGE_SLIDER_STEPS_OF(Window, window.HScroll2, HScroll2),
+                            STAGE_SLIDER_STEPS_OF(Window, window.HScroll3, HScroll3)});
+    window.Command3 = buttons.inOut;
+    window.Command1 = buttons.ok;
+}
 
 #endif

@@ -1,5 +1,7 @@
 #include "ui/commit_box.h"
 
+#include "ui/shift_code.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -10,18 +12,6 @@ namespace {
 bool isEnter(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
-int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    int code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/picture.h"
 
 #include "ui/geometry.h"
+#include "ui/shift_code.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -52,18 +53,6 @@ int buttonCode(Qt::MouseButtons buttons)
     if (buttons & Qt::RightButton)
         code |= 2;
     if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    int code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
         code |= 4;
     return code;
 }

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -72,6 +74,39 @@ protected:
 
 private:
     static RavazaControl& mainWindow() { return ui::Windows::get<RavazaControl>(); }
+};
+
+// A window whose buttons and slider come from the frame's construction tail
+// for filter windows; its slider handler records each run and fails on demand.
+class TailBuiltWindow : public StageWindow {
+public:
+    TailBuiltWindow() : StageWindow(stageWindowRow("CtlLPF"))
+    {
+        dialogframe::setClientTwips(*this, 4680, 2490);
+        // As the filter windows build theirs (ui::makeLabelledSlider).
+        HScroll1 = new ui::ScrollBar(Qt::Horizontal, 0, 10, this, ui::DragReports::ChangePerStep);
+        HScroll1->setObjectName("HScroll1");
+        const FilterButtons buttons =
+            finishFilterWindow({3120, 1320, 1095, 375}, {3120, 1800, 1095, 615}, {HScroll1},
+                               {STAGE_SLIDER_STEPS(HScroll1, HScroll1)});
+        Command3 = buttons.inOut;
+        Command1 = buttons.ok;
+    }
+    void HScroll1_Change()
+    {
+        runs.push_back(HScroll1->Value());
+        if (failing)
+            throw std::runtime_error("handler failed");
+    }
+
+    ui::ScrollBar* HScroll1;
+    QPushButton* Command1;
+    QPushButton* Command3;
+    std::vector<int> runs;
+    bool failing = false;
+
+protected:
+    void loadStep() override { loadInOutButton(); }
 };
 
 class StageWindowFrameTest : public StageWindowTest {
@@ -527,6 +562,42 @@ TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
         else
             openEqualizerWindow(1, operatorDoes);
         EXPECT_EQ(unloaded, c.unloaded) << name << " key " << int(c.key);
+    }
+}
+
+TEST_F(StageWindowFrameTest, TheFilterTailRunsEachSliderEventUnderItsOwnName)
+{
+    struct Case {
+        const char* event;
+        std::function<void(ui::ScrollBar&)> fire;
+        std::vector<int> runs;
+        const char* boxTitle; // of the failing handler
+    };
+    const std::vector<Case> cases = {
+        {"change from code", [](ui::ScrollBar& bar) { bar.setValue(4); }, {4}, "HScroll1_Change_Err"},
+        // The step of the drag runs the change handler, the release nothing.
+        {"thumb dragged", [](ui::ScrollBar& bar) { ui::drag(bar, {3}); }, {3}, "HScroll1_Scroll_Err"},
+    };
+    ui::Windows::registerWindow("CtlLPF", [] { return new TailBuiltWindow(); });
+    Panel.CurrentStage = 1;
+    for (const bool failing : {false, true}) {
+        for (const Case& c : cases) {
+            auto& window = *dynamic_cast<TailBuiltWindow*>(ui::Windows::load("CtlLPF"));
+            window.failing = failing;
+            script.clear();
+            if (failing)
+                script.answer(ui::MessageAnswer::No);
+            c.fire(*window.HScroll1);
+            EXPECT_EQ(window.runs, c.runs) << c.event;
+            std::vector<std::string> titles;
+            for (const ui::MessageBoxRequest& box : script.messageBoxes())
+                titles.push_back(box.title.toStdString());
+            EXPECT_EQ(titles, failing ? std::vector<std::string>{c.boxTitle} : std::vector<std::string>{})
+                << c.event;
+            // OK is the frame's: it unloads the window.
+            window.Command1->click();
+            EXPECT_FALSE(ui::Windows::isLoaded("CtlLPF")) << c.event;
+        }
     }
 }
 
