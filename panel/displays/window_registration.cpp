@@ -5,6 +5,7 @@
 #include "equalizers/equalizer_windows.h"
 #include "filters/filter_windows.h"
 #include "main/splash.h"
+#include "reports/report_windows.h"
 
 void registerAllWindows()
 {
@@ -12,5 +13,6 @@ void registerAllWindows()
     registerFilterWindows();
     registerEqualizerWindows();
     registerAdaptiveWindows();
+    registerReportWindows();
     registerDisplayWindows();
 }

@@ -11,3 +11,8 @@ AnalyzerLabelling* analyzerForLabelling()
 {
     return dynamic_cast<AnalyzerLabelling*>(ui::Windows::load(kAnalyzerWindow));
 }
+
+AnalyzerHandBack* loadedAnalyzerForHandBack()
+{
+    return ui::Windows::findInterface<AnalyzerHandBack>(kAnalyzerWindow);
+}

@@ -31,6 +31,18 @@ public:
     virtual void pressMarkerInitButton() = 0;
 };
 
+// What the spectral inverse filter window needs of the spectrum analyzer
+// window when it gives the analyzer back at its unload.
+class AnalyzerHandBack {
+public:
+    virtual ~AnalyzerHandBack() = default;
+    // Erases the analyzer's picture; its next timer ticks redraw it.
+    virtual void clearPicture() = 0;
+    // Shows the averager's run state (AnalyzerRunFlag) on its Run/Freeze
+    // button again.
+    virtual void showRunState() = 0;
+};
+
 inline constexpr char kCoefDisplayWindow[] = "CoefDisp";
 inline constexpr char kAnalyzerWindow[] = "SpecDisp";
 
@@ -38,5 +50,7 @@ inline constexpr char kAnalyzerWindow[] = "SpecDisp";
 // no such window is registered.
 CoefDisplayLabelling* coefDisplayForLabelling();
 AnalyzerLabelling* analyzerForLabelling();
+// The spectrum analyzer only when it is loaded; nullptr otherwise.
+AnalyzerHandBack* loadedAnalyzerForHandBack();
 
 #endif

@@ -41,6 +41,13 @@
 
 namespace {
 
+// A report writer an earlier test left registered; the fresh start puts the
+// report module's own back.
+struct : SetupReportWriter {
+    bool BuildSetupReport(QString&) override { return true; }
+    bool WriteReportToFile(const QString&, const QString&, bool, bool) override { return true; }
+} leftoverReportWriter;
+
 constexpr char kLeftOverWindow[] = "FreshStartLeftOver";
 
 int32_t pretendWait(int16_t)
@@ -116,17 +123,13 @@ TEST_F(FreshStart, PutsBackWhatAnEarlierTestLeft)
          [] {
              updateRunStandInForTests().UpdateProcessor = [](int16_t) {};
              connectStandInForTests() = nullptr;
-             static struct : SetupReportWriter {
-                 bool BuildSetupReport(QString&) override { return true; }
-                 bool WriteReportToFile(const QString&, const QString&, bool, bool) override { return true; }
-             } writer;
-             registerSetupReportWriter(&writer);
+             registerSetupReportWriter(&leftoverReportWriter);
          },
          [] {
              // The fresh start keeps tests off the unit: its connect stands
              // in for nothing.
              return !updateRunStandInForTests().UpdateProcessor && connectStandInForTests() != nullptr &&
-                    setupReportWriter() == nullptr;
+                    setupReportWriter() != &leftoverReportWriter;
          }},
         {"end-program hook",
          [] { ui::setEndProgramHook([] {}); },

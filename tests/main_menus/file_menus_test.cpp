@@ -287,6 +287,8 @@ TEST_F(ReportFileTest, TheDialogRefusesAMissingFileToAppendToOrAMissingFolder)
 
 TEST_F(ReportFileTest, WithoutTheReportModuleTheCommandsEndAfterTheDialog)
 {
+    // A build without the report module: the fresh start registers it.
+    registerSetupReportWriter(nullptr);
     const QString path = workFolder() + QStringLiteral("/report.txt");
     script.chooseFile(path);
     mainWindow().FilePrintCom->trigger();
