@@ -2,7 +2,8 @@
 // both traces shown, on the window at its design size and at 1920 x 1080
 // pixels. Two frames alternate, so every tick erases one trace and draws
 // another: a realistic spectrum (a smooth curve with a few levels of noise)
-// and the worst case of random levels, where every segment is long.
+// and the worst case of random levels, where every segment is long. Every
+// fourth tick also draws the grid, the marker and the readouts.
 //
 // Goal: a tick at most 2 ms of CPU. Run on the offscreen platform (set here
 // when QT_QPA_PLATFORM is not).
@@ -72,7 +73,7 @@ QSize clientFor(int64_t which)
     return which == 0 ? QSize(495, 393) : QSize(1920, 1080);
 }
 
-void tick(benchmark::State& state, Frame (*make)(unsigned))
+void tick(benchmark::State& state, Frame (*make)(unsigned), int16_t redrawTickBefore = 0)
 {
     ui::UiScript script;
     SpecDisp& analyzer = preparedAnalyzer(clientFor(state.range(0)));
@@ -83,7 +84,9 @@ void tick(benchmark::State& state, Frame (*make)(unsigned))
         turn ^= 1;
         LiveData.SpectrumBufferA = blue[turn];
         LiveData.SpectrumBufferB = yellow[turn];
-        analyzer.RedrawTick = 0;  // a plain tick: traces and overload labels
+        // 0: a plain tick (traces and overload labels); 3: the fourth tick,
+        // which also draws the grid, the marker and its readouts.
+        analyzer.RedrawTick = redrawTickBefore;
         analyzer.SpecTimer_Timer();
         benchmark::DoNotOptimize(analyzer.PlotPicture->image().constBits());
     }
@@ -100,8 +103,14 @@ void randomTick(benchmark::State& state)
     tick(state, randomFrame);
 }
 
+void realisticGridTick(benchmark::State& state)
+{
+    tick(state, realisticFrame, 3);
+}
+
 BENCHMARK(realisticTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(randomTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(realisticGridTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -202,14 +202,6 @@ QString analyzerMarkerFrequency(int point, float sampleFrequency)
     return core::formatSingle(static_cast<float>(point + 1) * binWidth, "0");
 }
 
-QString analyzerBandwidthText(int16_t bandwidthIndex)
-{
-    static const std::array<const char*, 6> texts = {"3234", "5391", "6469", "8086", "10781", "16172"};
-    if (bandwidthIndex < 0 || bandwidthIndex > 5)
-        return QLatin1String(texts[0]);
-    return QLatin1String(texts[static_cast<size_t>(bandwidthIndex)]);
-}
-
 QString analyzerLevelReadout(int16_t pixelY, double pixelsPerUnit)
 {
     const int16_t y = core::toInt16(pixelY / pixelsPerUnit);
@@ -503,6 +495,18 @@ void SpecDisp::setCloseAndPrintEnabled(bool enabled)
 {
     Command4->setEnabled(enabled);
     Command1->setEnabled(enabled);
+}
+
+void SpecDisp::clearPicture()
+{
+    // The stored rows stay: the next tick erases along them (black on black)
+    // and draws the traces again, the fourth the grid and the marker.
+    PlotPicture->clear();
+}
+
+void SpecDisp::showRunState()
+{
+    AveragerOnOffButton->setText(Settings.AnalyzerRunFlag == 1 ? QStringLiteral("Run") : QStringLiteral("Freeze"));
 }
 
 void SpecDisp::SpecTimer_Timer()

@@ -20,6 +20,7 @@
 #include "link/display_windows.h"
 #include "main/control_windows.h"
 #include "main/view_menus.h"
+#include "settings/analyzer_bandwidth.h"
 #include "core/tables.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -50,9 +51,6 @@ QStringList analyzerSignalList(int16_t channelConfiguration, int16_t stageCount)
 // point 0 at 7200 Hz.
 QString analyzerMarkerFrequency(int point, float sampleFrequency);
 
-// The right end of the frequency axis for a BandwidthIndex.
-QString analyzerBandwidthText(int16_t bandwidthIndex);
-
 // The level of a drawn row: dB as the readout shows it.
 QString analyzerLevelReadout(int16_t pixelY, double pixelsPerUnit);
 
@@ -60,7 +58,11 @@ QString analyzerLevelReadout(int16_t pixelY, double pixelsPerUnit);
 // not loaded.
 void StartSpectrumTimer();
 
-class SpecDisp : public ui::Form, public AnalyzerLabelling, public AnalyzerViewControls, public LiveDisplayButtons {
+class SpecDisp : public ui::Form,
+                 public AnalyzerLabelling,
+                 public AnalyzerViewControls,
+                 public LiveDisplayButtons,
+                 public AnalyzerHandBack {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = kAnalyzerWindow;
@@ -88,6 +90,9 @@ public:
     void selectYellowSignal(int16_t index) override;
     void selectBlueSignal(int16_t index) override;
     void setCloseAndPrintEnabled(bool enabled) override;
+    // What the spectral inverse filter window gives back at its unload.
+    void clearPicture() override;
+    void showRunState() override;
 
     // Handlers.
     void SpecTimer_Timer();

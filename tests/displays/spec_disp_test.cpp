@@ -4,6 +4,8 @@
 // tick leaves on the picture, and the close steps.
 #include <gtest/gtest.h>
 
+#include "adaptive/sif_window.h"
+#include "core/library.h"
 #include "displays/spec_disp.h"
 #include "laid_out_main_window.h"
 #include "link/device_shadow.h"
@@ -13,17 +15,22 @@
 #include "panel_state.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
+#include "settings/type_table.h"
 #include "ui/ui_script.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -589,6 +596,199 @@ TEST_F(SpecDispTest, AClientOfNoHeightDrawsAndReadsNothing)
     d.RedrawTick = 3;
     d.SpecTimer_Timer();
     EXPECT_EQ(d.BlueTraceY[5], 7);
+}
+
+// Pixels of a colour on the analyzer's picture.
+int countPixels(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+// The spectral inverse filter window takes the analyzer over and lets it run
+// at its unload; the analyzer's Run/Freeze button read "Freeze" until then,
+// so its next press would have frozen an averager that already ran. Shown,
+// the analyzer's picture is erased and the next ticks draw it again; hidden,
+// its button still shows the run state.
+TEST_F(SpecDispTest, TheInverseFilterWindowsUnloadGivesTheRunStateBack)
+{
+    for (const bool analyzerShown : {true, false}) {
+        SCOPED_TRACE(analyzerShown ? "analyzer shown" : "analyzer hidden");
+        useLaidOutMainWindow();
+        RavazaControl& main = *ui::Windows::loadAs<RavazaControl>();
+        if (analyzerShown)
+            main.ViewDisplayCom_Click(2);
+        SpecDisp& d = display();
+        ASSERT_EQ(d.isVisible(), analyzerShown);
+        Settings.TraceSelect = 2;
+        LiveData.SpectrumBufferA.fill(120);
+        LiveData.SpectrumBufferB.fill(60);
+        d.RedrawTick = 3;
+        d.SpecTimer_Timer();
+        if (analyzerShown) {
+            ASSERT_GT(countPixels(d.PlotPicture->image(), kYellow), 0);
+            ASSERT_GT(countPixels(d.PlotPicture->image(), kWhite), 0);
+        }
+        Settings.AnalyzerRunFlag = 1;
+        ui::press(*d.AveragerOnOffButton);
+        ASSERT_EQ(d.AveragerOnOffButton->text(), "Freeze");
+
+        Settings.StageFilterType(1) = static_cast<int16_t>(FilterType::SpectralInverse);
+        Panel.CurrentStage = 1;
+        CtlSIF& sif = *ui::Windows::loadAs<CtlSIF>();
+        sif.Form_Activate();
+        ui::Windows::unload(CtlSIF::kFormName);
+
+        EXPECT_EQ(Settings.AnalyzerRunFlag, 1);
+        EXPECT_EQ(d.AveragerOnOffButton->text(), "Run");
+        const QImage& image = d.PlotPicture->image();
+        if (analyzerShown) {
+            EXPECT_EQ(countPixels(image, qRgb(0, 0, 0)), image.width() * image.height());
+            // The next tick draws the traces, the fourth the grid again.
+            d.SpecTimer_Timer();
+            EXPECT_GT(countPixels(image, kYellow), 0);
+            EXPECT_EQ(countPixels(image, kWhite), 0);
+            for (int tick = 1; tick <= 3; ++tick)
+                d.SpecTimer_Timer();
+            EXPECT_GT(countPixels(image, kWhite), 0);
+        }
+        // The button now does what it reads.
+        ui::press(*d.AveragerOnOffButton);
+        EXPECT_EQ(Settings.AnalyzerRunFlag, 0);
+        EXPECT_EQ(d.AveragerOnOffButton->text(), "Freeze");
+        forgetWindows();
+    }
+}
+
+int failedDrawings = 0;
+
+int16_t failingDrawSpectrum(uint32_t, int16_t, double, int16_t*, int16_t*, const int16_t*, const uint8_t*, const uint8_t*)
+{
+    ++failedDrawings;
+    throw std::runtime_error("drawing failed");
+}
+
+// Runs the event loop for a while, as the box's own loop would.
+void spinEvents(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A failing tick stops the 100 ms timer while its box is up: ticks from the
+// box's event loop would otherwise each fail and stack boxes of their own
+// under it. No starts the timer again, Yes leaves it stopped (the program
+// ends).
+TEST_F(SpecDispTest, AFailingTickStandsTheTimerStillWhileItsBoxIsUp)
+{
+    struct Case {
+        const char* what;
+        ui::MessageAnswer answer;
+        bool runningAfter;
+        int endRequests;
+    };
+    for (const Case& c : {Case{"No", ui::MessageAnswer::No, true, 0}, Case{"Yes", ui::MessageAnswer::Yes, false, 1}}) {
+        SCOPED_TRACE(c.what);
+        ui::UiScript boxes;
+        boxes.answer(c.answer);
+        SpecDisp& d = shown();
+        ASSERT_TRUE(d.SpecTimer->isActive());
+        velq::libraryForTests().DrawSpectrum = failingDrawSpectrum;
+        failedDrawings = 0;
+        std::vector<bool> runningDuringBox;
+        boxes.onBox = [&](const ui::MessageBoxRequest&) {
+            runningDuringBox.push_back(d.SpecTimer->isActive());
+            // Long enough for three ticks of a running timer.
+            spinEvents(350);
+        };
+        ASSERT_TRUE(QMetaObject::invokeMethod(d.SpecTimer, "timeout"));
+
+        ASSERT_EQ(boxes.messageBoxes().size(), 1u);
+        EXPECT_EQ(boxes.messageBoxes()[0].title, "SpecTimer_Timer_Err");
+        EXPECT_EQ(runningDuringBox, std::vector<bool>{false});
+        EXPECT_EQ(failedDrawings, 1);
+        EXPECT_EQ(d.SpecTimer->isActive(), c.runningAfter);
+        EXPECT_EQ(boxes.endRequests(), c.endRequests);
+        velq::restoreLibraryForTests();
+        forgetWindows();
+    }
+}
+
+// The operator's keys: the marker moves 2 points a step and 20 a page; an
+// arrow key in a signal list chooses the next entry as a click does, and a
+// double click chooses again (the gain back to 0 dB both times).
+TEST_F(SpecDispTest, KeysAndDoubleClicksReachTheHandlers)
+{
+    SpecDisp& d = shown();
+    struct Case {
+        Qt::Key key;
+        int point;
+    };
+    const Case marker[] = {{Qt::Key_Right, 2}, {Qt::Key_PageDown, 22}, {Qt::Key_Left, 20}, {Qt::Key_PageUp, 0},
+                           {Qt::Key_End, 919}};
+    for (const Case& c : marker) {
+        QTest::keyClick(d.HScroll1->focusProxy(), c.key);
+        EXPECT_EQ(d.HScroll1->Value(), c.point) << c.key;
+        EXPECT_EQ(Panel.SpecMarkerLast, c.point) << c.key;
+    }
+
+    Settings.YellowTraceGain = 12;
+    d.YellowTraceGainControl->setValue(-12);
+    const int row = d.YellowSignalSelectControl->currentRow();
+    QTest::keyClick(d.YellowSignalSelectControl, Qt::Key_Down);
+    EXPECT_EQ(Settings.YellowSignalSelect, row + 1);
+    EXPECT_EQ(Settings.YellowTraceGain, 0);
+
+    d.YellowTraceGainControl->setValue(-12);
+    Settings.AnalyzerRunFlag = 0;
+    QListWidget& list = *d.YellowSignalSelectControl;
+    const QPoint centre = list.visualItemRect(list.item(row + 1)).center();
+    // The first click of the two lands on the chosen entry and runs nothing.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(Settings.YellowTraceGain, 12);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(Settings.YellowSignalSelect, row + 1);
+    EXPECT_EQ(Settings.YellowTraceGain, 0);
+    EXPECT_EQ(Settings.AnalyzerRunFlag, 1);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Whatever a tick draws (traces, grid, marker line), the picture is painted
+// once for it.
+TEST_F(SpecDispTest, ATickIsPaintedOnce)
+{
+    SpecDisp& d = shown();
+    Settings.TraceSelect = 2;
+    LiveData.SpectrumBufferA.fill(120);
+    LiveData.SpectrumBufferB.fill(60);
+    QApplication::processEvents();
+    for (int16_t before : {0, 3}) {
+        SCOPED_TRACE(before == 3 ? "grid tick" : "trace tick");
+        PaintCounter counter(*d.PlotPicture);
+        d.RedrawTick = before;
+        LiveData.SpectrumBufferB[10] = static_cast<uint8_t>(LiveData.SpectrumBufferB[10] + 7);
+        d.SpecTimer_Timer();
+        QApplication::processEvents();
+        EXPECT_EQ(counter.paints, 1);
+    }
 }
 
 } // namespace

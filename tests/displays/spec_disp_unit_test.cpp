@@ -141,6 +141,7 @@ TEST_F(SpecDisplayUnitTest, ASignalChoiceSendsItsTapAndZeroGain)
 TEST_F(SpecDisplayUnitTest, ARampFromTheUnitIsDrawnAsTheYellowTrace)
 {
     startCase();
+    Settings.DspStageCount = 2;
     sim::Bytes ramp(1024), flat(1024, 0);
     for (size_t i = 0; i < ramp.size(); ++i)
         ramp[i] = static_cast<uint8_t>(i * 192 / 1023);
@@ -171,6 +172,7 @@ TEST_F(SpecDisplayUnitTest, ARampFromTheUnitIsDrawnAsTheYellowTrace)
     }
     EXPECT_EQ(d.YellowTraceOVLDisplay->text(), "OVL");
     EXPECT_EQ(d.BlueTraceOVLDisplay->text(), "Gain");
+    EXPECT_TRUE(script.messageBoxes().empty());
 }
 
 } // namespace
