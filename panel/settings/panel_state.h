@@ -26,6 +26,7 @@ struct PanelState {
     int16_t CoefScaleIndex = 0;         // coefficient display vertical scale 0..7 (1X .. 200X)
     int16_t CoefWindowStart = 0;        // first coefficient in the coefficient display's plot
     int16_t CoefMarkerColumn = 0;       // plot column 0..511 of the marker line last drawn, for erasing it
+    int16_t SpecMarkerLast = 0;         // analyzer point 0..919 of the marker line last drawn, for erasing it
     int16_t PollSegment = 0;            // coefficient block last requested, or spectral inverse segment 0..7 drawn last
     int16_t EqualizerPollTurn = 0;      // true: the poll step's next exchange asks for the equalizer levels
     int16_t SlidersLoading = 0;         // 1 while the bandpass, bandstop or spectral inverse window positions

@@ -150,11 +150,13 @@ TEST_F(SwitchTrafficTest, LinkedToIndependentIsSentWithoutWaitingForThePollStep)
     main->ConfigButton.button(2)->click();
     EXPECT_EQ(Settings.ChannelConfiguration, 2);
     // At once: the output routing and the processor's switches, whose
-    // last-sent copy the configuration button invalidated, go out again.
+    // last-sent copy the configuration button invalidated, go out again; so
+    // do the averaging word and an averager restart, which the analyzer's
+    // marker init asks for after every change of the DSP setup.
     std::vector<int> sent;
     for (const Sent& s : commands())
         sent.push_back(s.command);
-    EXPECT_EQ(sent, (std::vector<int>{42, 5, 6, 7, 19}));
+    EXPECT_EQ(sent, (std::vector<int>{42, 5, 6, 7, 19, 151, 150}));
     EXPECT_EQ(Panel.SettingsSendCountdown, 0);
     EXPECT_TRUE(script.messageBoxes().empty());
 }

@@ -1,0 +1,931 @@
+#include "displays/spec_disp.h"
+
+#include "core/library.h"
+#include "core/numbers.h"
+#include "link/device_shadow.h"
+#include "link/link_indicators.h"
+#include "link/polls.h"
+#include "link/unit_status.h"
+#include "main/ravaza_control.h"
+#include "settings/panel_state.h"
+#include "settings/scales.h"
+#include "settings/settings.h"
+#include "ui/dialog_frame.h"
+#include "ui/geometry.h"
+#include "ui/make_control.h"
+#include "ui/message_box.h"
+#include "ui/trapped_connection.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using displaylayout::ControlPlace;
+using displaylayout::Shown;
+using displaylayout::kSizeLeftAlone;
+
+// The window's controls as its layout table numbers them.
+enum ControlId : int {
+    kAxesLabel0,
+    kMarkerXLabel = kAxesLabel0 + 13,
+    kYellowMarkerLabel,
+    kBlueMarkerLabel,
+    kYellowMarkerdBLabel,
+    kBlueMarkerdBLabel,
+    kAnalyzerBandwidth,
+    kControlLabel0,
+    kHScroll1 = kControlLabel0 + 7,
+    kCommand3,
+    kDisplayTraceControl0,
+    kYellowSignalSelectControl = kDisplayTraceControl0 + 3,
+    kYellowTraceGainControl,
+    kYellowTraceOVLDisplay,
+    kYellowTraceGainDisplay,
+    kBlueSignalSelectControl,
+    kBlueTraceGainControl,
+    kBlueTraceOVLDisplay,
+    kBlueTraceGainDisplay,
+    kAveragerClearButton,
+    kAveragerOnOffButton,
+    kAveragerModeButton,
+    kNumAveragesScroll,
+    kNumAveragesDisplay,
+    kHideControls,
+    kCommand4,
+    kCommand1,
+};
+
+constexpr int kLastAverageExponent = 15;
+constexpr int kLastTraceSelect = 2;
+
+// The plot in display units; the tall plot multiplies every y by 1.72.
+constexpr double kPlotLeft = 500;
+constexpr double kPlotWidth = 6400;
+constexpr double kPointsAcross = 920;
+
+struct PlotGrid {
+    int frameTop, frameBottom;
+    std::array<int, 6> rows;
+    int lineTop, lineBottom;  // vertical grid lines and the marker line
+};
+constexpr int kFrameLeft = 499;
+constexpr int kFrameRight = 6901;
+constexpr int kGridLeft = 500;
+constexpr int kGridRight = 6900;
+constexpr std::array<int, 7> kGridColumns = {1300, 2100, 2900, 3700, 4500, 5300, 6100};
+constexpr PlotGrid kNormalGrid = {90, 2875, {495, 890, 1285, 1680, 2075, 2470}, 100, 2865};
+constexpr PlotGrid kTallGrid = {155, 4945, {851, 1531, 2210, 2890, 3569, 4248}, 172, 4928};
+
+constexpr QRgb kGridGreen = qRgb(0, 128, 0);
+
+std::vector<ControlPlace> buildAnalyzerLayoutRows()
+{
+    const auto plot = [](int id, int left, int top, int width = kSizeLeftAlone, int height = kSizeLeftAlone) {
+        return ControlPlace{id, left, top, width, height, Shown::Always, true, true, true};
+    };
+    const auto group = [](int id, int left, int top, int width = kSizeLeftAlone, int height = kSizeLeftAlone,
+                          bool font = true, Shown shown = Shown::WithControls) {
+        return ControlPlace{id, left, top, width, height, shown, font, false, false};
+    };
+    std::vector<ControlPlace> rows;
+    rows.push_back(plot(kAxesLabel0, 120, 0));
+    constexpr std::array<int, 7> axisTops = {390, 795, 1185, 1575, 1980, 2370, 2760};
+    for (int i = 1; i <= 7; ++i)
+        rows.push_back(plot(kAxesLabel0 + i, 120, axisTops[static_cast<size_t>(i - 1)]));
+    rows.push_back(plot(kAxesLabel0 + 8, 600, 3000));
+    rows.push_back(plot(kAxesLabel0 + 9, 1440, 3000));
+    rows.push_back(plot(kMarkerXLabel, 1920, 3000, 615, 195));
+    rows.push_back(plot(kAxesLabel0 + 10, 2640, 3000));
+    rows.push_back(plot(kAxesLabel0 + 11, 3240, 3000));
+    rows.push_back(plot(kYellowMarkerLabel, 3720, 3000));
+    rows.push_back(plot(kYellowMarkerdBLabel, 4320, 3000));
+    rows.push_back(plot(kBlueMarkerLabel, 4800, 3000));
+    rows.push_back(plot(kBlueMarkerdBLabel, 5400, 3000));
+    rows.push_back(plot(kAnalyzerBandwidth, 5640, 3000, 1215, 195));
+    rows.push_back(plot(kAxesLabel0 + 12, 6960, 3000));
+
+    rows.push_back(group(kControlLabel0 + 0, 0, 3360));
+    rows.push_back(group(kHScroll1, 720, 3360, 5415, 255, false));
+    rows.push_back(group(kCommand3, 6240, 3360, 1095, 255));
+    rows.push_back(group(kControlLabel0 + 2, 1800, 3720));
+    rows.push_back(group(kYellowTraceGainControl, 3720, 3720, 255, 855, false));
+    rows.push_back(group(kControlLabel0 + 3, 4680, 3720));
+    rows.push_back(group(kBlueTraceGainControl, 6600, 3720, 255, 855, false));
+    rows.push_back(group(kDisplayTraceControl0 + 1, 840, 3840, 885, 255));
+    rows.push_back(group(kYellowTraceOVLDisplay, 4030, 3840));
+    rows.push_back(group(kBlueTraceOVLDisplay, 6910, 3840));
+    rows.push_back(group(kYellowSignalSelectControl, 1800, 3960, 1935, 615));
+    rows.push_back(group(kBlueSignalSelectControl, 4680, 3960, 1935, 615));
+    rows.push_back(group(kControlLabel0 + 1, 0, 4080));
+    rows.push_back(group(kDisplayTraceControl0 + 0, 840, 4080, 885, 255));
+    rows.push_back(group(kYellowTraceGainDisplay, 4030, 4080));
+    rows.push_back(group(kBlueTraceGainDisplay, 6910, 4080));
+    rows.push_back(group(kDisplayTraceControl0 + 2, 840, 4320, 885, 255));
+    rows.push_back(group(kControlLabel0 + 6, 4440, 4680, kSizeLeftAlone, kSizeLeftAlone, true,
+                         Shown::WithControlsAveraging));
+    rows.push_back(group(kNumAveragesDisplay, 6240, 4680, kSizeLeftAlone, kSizeLeftAlone, true,
+                         Shown::WithControlsAveraging));
+    rows.push_back(group(kControlLabel0 + 4, 0, 4800));
+    rows.push_back(group(kAveragerClearButton, 960, 4800, 615, 375));
+    rows.push_back(group(kAveragerOnOffButton, 1560, 4800, 735, 375));
+    rows.push_back(group(kControlLabel0 + 5, 2400, 4800));
+    rows.push_back(group(kAveragerModeButton, 3000, 4800, 1335, 375));
+    rows.push_back(group(kNumAveragesScroll, 4440, 4920, 2895, 255, false, Shown::WithControlsAveraging));
+    rows.push_back(group(kCommand1, 5300, 5400, 855, 375, true, Shown::Kept));
+    rows.push_back(group(kCommand4, 6480, 5400, 855, 375, true, Shown::Kept));
+    rows.push_back(group(kHideControls, 120, 5520, 1475, 255, true, Shown::Kept));
+    return rows;
+}
+
+// The number-to-text form of 2^n, in 32 bits (" 32768").
+QString averagesText(int exponent)
+{
+    return core::plainNumber(static_cast<int32_t>(1) << std::clamp(exponent, 0, kLastAverageExponent));
+}
+
+} // namespace
+
+const displaylayout::DisplayLayoutTable& analyzerLayoutTable()
+{
+    static const std::vector<ControlPlace> rows = buildAnalyzerLayoutRows();
+    static const displaylayout::DisplayLayoutTable table{
+        SpecDisp::kScaleWidth,
+        SpecDisp::kScaleHeight,
+        7575,
+        6330,
+        1.0,
+        SpecDisp::kTallFactor,
+        {1, SpecDisp::kLastTableEntry, kPlotLeft, kPlotWidth / kPointsAcross, 2865, 4928},
+        false,
+        rows,
+    };
+    return table;
+}
+
+QStringList analyzerSignalList(int16_t channelConfiguration, int16_t stageCount)
+{
+    QStringList entries;
+    if (channelConfiguration == 0) {
+        entries = {QStringLiteral("Primary In"), QStringLiteral("Reference In"), QStringLiteral("Equalizer Output"),
+                   QStringLiteral("Line Output")};
+        for (int k = 1; k <= stageCount; ++k)
+            entries << QStringLiteral("Filter ") + core::plainNumber(k) + QStringLiteral(" Output");
+    } else {
+        entries = {QStringLiteral("Left In"),          QStringLiteral("Right In"),
+                   QStringLiteral("Left EQ Output"),   QStringLiteral("Right EQ Output"),
+                   QStringLiteral("Left Line Output"), QStringLiteral("Right Line Output")};
+        for (int k = 1; k <= stageCount; ++k) {
+            entries << QStringLiteral("Left Filt ") + core::plainNumber(k) + QStringLiteral(" Output");
+            entries << QStringLiteral("Right Filt ") + core::plainNumber(k) + QStringLiteral(" Output");
+        }
+    }
+    return entries;
+}
+
+QString analyzerMarkerFrequency(int point, float sampleFrequency)
+{
+    // The bin width is held in single precision, and so is its product.
+    const float binWidth = sampleFrequency / 2048.0f;
+    return core::formatSingle(static_cast<float>(point + 1) * binWidth, "0");
+}
+
+QString analyzerLevelReadout(int16_t pixelY, double pixelsPerUnit)
+{
+    const int16_t y = core::toInt16(pixelY / pixelsPerUnit);
+    return core::formatSingle(GraphYToDb(y), "0.0");
+}
+
+void StartSpectrumTimer()
+{
+    if (auto* analyzer = ui::Windows::loadAs<SpecDisp>())
+        analyzer->SpecTimer->start();
+}
+
+SpecDisp::SpecDisp() : ui::Form(kFormName)
+{
+    setWindowTitle(QStringLiteral("460-line Spectrum Analyzer"));
+    buildControls();
+    connectHandlers();
+    resize(static_cast<int>(std::ceil(7575.0 / ui::kTwipsPerPixel)),
+           static_cast<int>(std::ceil(6330.0 / ui::kTwipsPerPixel)));
+    // The controls stand at their places for the design client area until the
+    // first pass lays the window out.
+    displaylayout::LayoutInput design{kDesignClientWidthTwips, kDesignClientHeightTwips, 6330, false, 1};
+    layout_.applyPass(displaylayout::layOutDisplay(analyzerLayoutTable(), design));
+}
+
+SpecDisp::~SpecDisp() = default;
+
+void SpecDisp::buildControls()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+
+    PlotPicture = ui::make<ui::Picture>(this, QStringLiteral("PlotPicture"));
+    PlotPicture->setBackColor(Qt::black);
+    PlotPicture->setGeometry(rect());
+    PlotPicture->clear();
+    PlotPicture->installEventFilter(this);
+    PlotPicture->setMouseTracking(false);
+
+    const auto bindLabel = [this](int id, const QString& name, const QString& caption, QColor colour = Qt::white) {
+        QLabel* label = ui::make<QLabel>(this, name, caption);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colour);
+        label->setPalette(p);
+        layout_.bind(id, label);
+        return label;
+    };
+    const std::array<const char*, 13> axes = {"0dB", "-10", "-20", "-30", "-40", "-50", "-60",
+                                              "-70", "0",   "Freq:", "Hz", "Mag:", "Hz"};
+    for (int i = 0; i <= 12; ++i)
+        AxesLabel(i) = bindLabel(kAxesLabel0 + i, QStringLiteral("AxesLabel(%1)").arg(i),
+                                 QLatin1String(axes[static_cast<size_t>(i)]));
+    MarkerXLabel = bindLabel(kMarkerXLabel, QStringLiteral("MarkerXLabel"), QStringLiteral("90000"));
+    YellowMarkerLabel = bindLabel(kYellowMarkerLabel, QStringLiteral("YellowMarkerLabel"), QStringLiteral("-00.0"), Qt::yellow);
+    YellowMarkerdBLabel = bindLabel(kYellowMarkerdBLabel, QStringLiteral("YellowMarkerdBLabel"), QStringLiteral("dB"), Qt::yellow);
+    BlueMarkerLabel = bindLabel(kBlueMarkerLabel, QStringLiteral("BlueMarkerLabel"), QStringLiteral("-00.0"), Qt::cyan);
+    BlueMarkerdBLabel = bindLabel(kBlueMarkerdBLabel, QStringLiteral("BlueMarkerdBLabel"), QStringLiteral("dB"), Qt::cyan);
+    AnalyzerBandwidth = bindLabel(kAnalyzerBandwidth, QStringLiteral("AnalyzerBandwidth"), QStringLiteral("20000"));
+    const std::array<const char*, 7> controlCaptions = {"Marker:", "Display:", "Yellow Signal Select:",
+                                                        "Blue Signal Select:", "Averager:", "Mode:", "Num Averages:"};
+    for (int i = 0; i <= 6; ++i)
+        ControlLabel(i) = bindLabel(kControlLabel0 + i, QStringLiteral("ControlLabel(%1)").arg(i),
+                                    QLatin1String(controlCaptions[static_cast<size_t>(i)]));
+    YellowTraceGainDisplay = bindLabel(kYellowTraceGainDisplay, QStringLiteral("YellowTraceGainDisplay"), QStringLiteral("99dB"), Qt::yellow);
+    BlueTraceGainDisplay = bindLabel(kBlueTraceGainDisplay, QStringLiteral("BlueTraceGainDisplay"), QStringLiteral("99dB"), Qt::cyan);
+    YellowTraceOVLDisplay = bindLabel(kYellowTraceOVLDisplay, QStringLiteral("YellowTraceOVLDisplay"), QStringLiteral("Gain"), Qt::yellow);
+    BlueTraceOVLDisplay = bindLabel(kBlueTraceOVLDisplay, QStringLiteral("BlueTraceOVLDisplay"), QStringLiteral("Gain"), Qt::cyan);
+    NumAveragesDisplay = bindLabel(kNumAveragesDisplay, QStringLiteral("NumAveragesDisplay"), QString());
+
+    const std::array<const char*, 3> traces = {"Blue", "Yellow", "Both"};
+    for (int i = 0; i <= 2; ++i) {
+        auto* option = ui::make<QRadioButton>(this, QStringLiteral("DisplayTraceControl(%1)").arg(i),
+                                              QLatin1String(traces[static_cast<size_t>(i)]));
+        DisplayTraceControl.add(i, option);
+        layout_.bind(kDisplayTraceControl0 + i, option);
+    }
+
+    YellowSignalSelectControl = ui::make<QListWidget>(this, QStringLiteral("YellowSignalSelectControl"));
+    layout_.bind(kYellowSignalSelectControl, YellowSignalSelectControl);
+    BlueSignalSelectControl = ui::make<QListWidget>(this, QStringLiteral("BlueSignalSelectControl"));
+    layout_.bind(kBlueSignalSelectControl, BlueSignalSelectControl);
+
+    const auto gainBar = [this](int id, const QString& name) {
+        // The top end is -40: the bar reads 40 dB at the top.
+        auto* bar = new ui::ScrollBar(Qt::Vertical, -40, 0, this);
+        bar->setObjectName(name);
+        bar->setSmallChange(1);
+        bar->setLargeChange(5);
+        layout_.bind(id, bar);
+        return bar;
+    };
+    YellowTraceGainControl = gainBar(kYellowTraceGainControl, QStringLiteral("YellowTraceGainControl"));
+    BlueTraceGainControl = gainBar(kBlueTraceGainControl, QStringLiteral("BlueTraceGainControl"));
+
+    NumAveragesScroll = new ui::ScrollBar(Qt::Horizontal, 0, kLastAverageExponent, this);
+    NumAveragesScroll->setObjectName(QStringLiteral("NumAveragesScroll"));
+    layout_.bind(kNumAveragesScroll, NumAveragesScroll);
+
+    HScroll1 = new ui::ScrollBar(Qt::Horizontal, 0, kLastPoint, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setSmallChange(1);
+    HScroll1->setLargeChange(20);
+    layout_.bind(kHScroll1, HScroll1);
+
+    const auto button = [this](int id, const QString& name, const QString& caption) {
+        auto* b = ui::make<QPushButton>(this, name, caption);
+        layout_.bind(id, b);
+        return b;
+    };
+    AveragerModeButton = button(kAveragerModeButton, QStringLiteral("AveragerModeButton"), QStringLiteral("Exponential"));
+    AveragerOnOffButton = button(kAveragerOnOffButton, QStringLiteral("AveragerOnOffButton"), QStringLiteral("Freeze"));
+    AveragerClearButton = button(kAveragerClearButton, QStringLiteral("AveragerClearButton"), QStringLiteral("Clear"));
+    Command3 = button(kCommand3, QStringLiteral("Command3"), QStringLiteral("Find Peak "));
+    Command1 = button(kCommand1, QStringLiteral("Command1"), QStringLiteral("Print"));
+    Command4 = button(kCommand4, QStringLiteral("Command4"), QStringLiteral("Close"));
+    HideControls = ui::make<QCheckBox>(this, QStringLiteral("HideControls"), QStringLiteral("Hide Controls"));
+    layout_.bind(kHideControls, HideControls);
+    MarkerInitButton = ui::make<QPushButton>(this, QStringLiteral("MarkerInitButton"), QStringLiteral("Marker"));
+    MarkerInitButton->hide();
+    PlotPicture->lower();
+
+    SpecTimer = new QTimer(this);
+    SpecTimer->setObjectName(QStringLiteral("SpecTimer"));
+    SpecTimer->setInterval(100);
+}
+
+void SpecDisp::connectHandlers()
+{
+    UI_CONNECT_TRAPPED_TIMER(SpecTimer, this, SpecTimer_Timer);
+    UI_CONNECT_TRAPPED(&DisplayTraceControl, &ui::OptionGroup::onClick, this, DisplayTraceControl_Click);
+    // A click, a double click or an arrow key on a list: the selection's handler.
+    UI_CONNECT_TRAPPED(YellowSignalSelectControl, &QListWidget::currentRowChanged, this, YellowSignalSelectControl_Click);
+    UI_CONNECT_TRAPPED(YellowSignalSelectControl, &QListWidget::itemDoubleClicked, this, YellowSignalSelectControl_Click);
+    UI_CONNECT_TRAPPED(BlueSignalSelectControl, &QListWidget::currentRowChanged, this, BlueSignalSelectControl_Click);
+    UI_CONNECT_TRAPPED(BlueSignalSelectControl, &QListWidget::itemDoubleClicked, this, BlueSignalSelectControl_Click);
+    UI_CONNECT_TRAPPED(YellowTraceGainControl, &ui::ScrollBar::onChange, this, YellowTraceGainControl_Change);
+    UI_CONNECT_TRAPPED(YellowTraceGainControl, &ui::ScrollBar::onScroll, this, YellowTraceGainControl_Change);
+    UI_CONNECT_TRAPPED(BlueTraceGainControl, &ui::ScrollBar::onChange, this, BlueTraceGainControl_Change);
+    UI_CONNECT_TRAPPED(BlueTraceGainControl, &ui::ScrollBar::onScroll, this, BlueTraceGainControl_Change);
+    UI_CONNECT_TRAPPED(AveragerModeButton, &QPushButton::clicked, this, AveragerModeButton_Click);
+    UI_CONNECT_TRAPPED(AveragerOnOffButton, &QPushButton::clicked, this, AveragerOnOffButton_Click);
+    UI_CONNECT_TRAPPED(AveragerClearButton, &QPushButton::clicked, this, AveragerClearButton_Click);
+    UI_CONNECT_TRAPPED(NumAveragesScroll, &ui::ScrollBar::onChange, this, NumAveragesScroll_Change);
+    UI_CONNECT_TRAPPED(NumAveragesScroll, &ui::ScrollBar::onScroll, this, NumAveragesScroll_Change);
+    UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onChange, this, HScroll1_Change);
+    UI_CONNECT_TRAPPED(HScroll1, &ui::ScrollBar::onScroll, this, HScroll1_Change);
+    UI_CONNECT_TRAPPED(Command3, &QPushButton::clicked, this, Command3_Click);
+    UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
+    UI_CONNECT_TRAPPED(Command4, &QPushButton::clicked, this, Command4_Click);
+    UI_CONNECT_TRAPPED(MarkerInitButton, &QPushButton::clicked, this, MarkerInitButton_Click);
+    UI_CONNECT_TRAPPED(HideControls, &QCheckBox::toggled, this, HideControls_Click);
+}
+
+bool SpecDisp::tallPlot() const
+{
+    return HideControls->isChecked();
+}
+
+double SpecDisp::pixelsPerUnit() const
+{
+    const double scale = ClientHeightTwips / (scaleHeight_ * ui::kTwipsPerPixel);
+    return tallPlot() ? scale * kTallFactor : scale;
+}
+
+void SpecDisp::resetTraceTables()
+{
+    const displaylayout::TraceTables tables = displaylayout::traceTables(
+        analyzerLayoutTable(), ClientWidthTwips, ClientHeightTwips, scaleWidth_, scaleHeight_, tallPlot());
+    std::copy(tables.pointX.begin(), tables.pointX.end(), TracePointX.begin());
+    std::copy(tables.pixelX.begin(), tables.pixelX.end(), TracePixelX.begin());
+    BlueTraceY.fill(tables.baseLinePixelY);
+    YellowTraceY.fill(tables.baseLinePixelY);
+}
+
+void SpecDisp::Form_Load()
+{
+    dialogframe::centreOnScreen(*this);
+    HScroll1->setSmallChange(2);
+
+    PlotPicture->clear();
+    RedrawTick = 0;
+    // The window still has its design scale (twips) here; the first layout
+    // pass measures again and sets the display units.
+    ClientWidthTwips = core::toInt32(scaleWidth_);
+    ClientHeightTwips = core::toInt32(scaleHeight_);
+    resetTraceTables();
+
+    YellowTraceGainControl->setValue(-Settings.YellowTraceGain);
+    BlueTraceGainControl->setValue(-Settings.BlueTraceGain);
+    YellowTraceGainControl->setRange(-40, 0);
+    BlueTraceGainControl->setRange(-40, 0);
+    showGain(Settings.YellowTraceGain, *YellowTraceGainDisplay);
+    showGain(Settings.BlueTraceGain, *BlueTraceGainDisplay);
+
+    if (Settings.AnalyzerRunFlag == 1) {
+        AveragerOnOffButton->setText(QStringLiteral("Run"));
+    } else {
+        Settings.AnalyzerRunFlag = 0;
+        AveragerOnOffButton->setText(QStringLiteral("Freeze"));
+    }
+
+    Settings.NumAveragesExp = static_cast<int16_t>(std::clamp<int>(Settings.NumAveragesExp, 0, kLastAverageExponent));
+    NumAveragesDisplay->setText(averagesText(Settings.NumAveragesExp));
+    NumAveragesScroll->setValue(Settings.NumAveragesExp);
+
+    if (Settings.AveragerMode != 1 && Settings.AveragerMode != 4)
+        Settings.AveragerMode = 0;
+    showAveragerMode();
+
+    refillSignalLists();
+    FormLoading = 1;
+    selectSignal(*YellowSignalSelectControl, Settings.YellowSignalSelect, &SpecDisp::YellowSignalSelectControl_Click);
+    selectSignal(*BlueSignalSelectControl, Settings.BlueSignalSelect, &SpecDisp::BlueSignalSelectControl_Click);
+    Settings.TraceSelect = static_cast<int16_t>(std::clamp<int>(Settings.TraceSelect, 0, kLastTraceSelect));
+    DisplayTraceControl.select(Settings.TraceSelect);
+    FormLoading = 0;
+
+    HScroll1->setValue(0);
+    DrawSpectrumGrid();
+    UpdateSpectrumMarker();
+    Panel.SettingsSendCountdown = 5;
+    SpecTimer->start();
+}
+
+void SpecDisp::refillSignalLists()
+{
+    const QStringList entries = analyzerSignalList(Settings.ChannelConfiguration, Settings.DspStageCount);
+    ui::refill(*YellowSignalSelectControl, entries);
+    ui::refill(*BlueSignalSelectControl, entries);
+    // Stored choices outside the lists (a configuration with fewer entries, a
+    // negative value from a file) become the nearest entry.
+    const auto last = static_cast<int16_t>(entries.size() - 1);
+    Settings.YellowSignalSelect = std::clamp<int16_t>(Settings.YellowSignalSelect, 0, last);
+    Settings.BlueSignalSelect = std::clamp<int16_t>(Settings.BlueSignalSelect, 0, last);
+}
+
+void SpecDisp::selectSignal(QListWidget& list, int16_t index, void (SpecDisp::*handler)())
+{
+    if (list.currentRow() == index)
+        ui::runTrapped(QStringLiteral("SignalSelectControl_Click"), [&] { (this->*handler)(); });
+    else
+        list.setCurrentRow(index);
+}
+
+// Shows the averager mode on its button, and the averages controls in the
+// exponential mode while the controls are shown.
+void SpecDisp::showAveragerMode()
+{
+    const int16_t mode = Settings.AveragerMode;
+    AveragerModeButton->setText(mode == 1   ? QStringLiteral("Exponential")
+                                : mode == 4 ? QStringLiteral("Peak Hold")
+                                            : QStringLiteral("No Average"));
+    setAveragesControlsVisible(mode == 1 && !tallPlot());
+}
+
+void SpecDisp::pressMarkerInitButton()
+{
+    ui::press(*MarkerInitButton);
+}
+
+void SpecDisp::setAveragerModeCaption(const QString& caption)
+{
+    AveragerModeButton->setText(caption);
+}
+
+bool SpecDisp::hideControlsChecked() const
+{
+    return HideControls->isChecked();
+}
+
+void SpecDisp::setAveragesControlsVisible(bool visible)
+{
+    NumAveragesScroll->setVisible(visible);
+    ControlLabel(6)->setVisible(visible);
+    NumAveragesDisplay->setVisible(visible);
+}
+
+void SpecDisp::selectYellowSignal(int16_t index)
+{
+    selectSignal(*YellowSignalSelectControl, index, &SpecDisp::YellowSignalSelectControl_Click);
+}
+
+void SpecDisp::selectBlueSignal(int16_t index)
+{
+    selectSignal(*BlueSignalSelectControl, index, &SpecDisp::BlueSignalSelectControl_Click);
+}
+
+void SpecDisp::setCloseAndPrintEnabled(bool enabled)
+{
+    Command4->setEnabled(enabled);
+    Command1->setEnabled(enabled);
+}
+
+void SpecDisp::clearPicture()
+{
+    // The stored rows stay: the next tick erases along them (black on black)
+    // and draws the traces again, the fourth the grid and the marker.
+    PlotPicture->clear();
+}
+
+void SpecDisp::showRunState()
+{
+    AveragerOnOffButton->setText(Settings.AnalyzerRunFlag == 1 ? QStringLiteral("Run") : QStringLiteral("Freeze"));
+}
+
+void SpecDisp::SpecTimer_Timer()
+{
+    RedrawTick = static_cast<int16_t>((RedrawTick + 1) % 4);
+    if (!isVisible() || isMinimized())
+        return;
+    if (RedrawTick == 0) {
+        DrawSpectrumGrid();
+        UpdateSpectrumMarker();
+    }
+    drawTraces();
+    showOverload();
+}
+
+void SpecDisp::drawTraces()
+{
+    const double scale = pixelsPerUnit();
+    // A client of no height has no pixel scale to draw with.
+    if (!(scale > 0))
+        return;
+    const velq::Functions& lib = velq::lib();
+    if (!surface_) {
+        surface_ = std::make_unique<ui::TraceImageSurface>(PlotPicture->image());
+        surface_->setOnFinished([picture = PlotPicture] { picture->update(); });
+    }
+    surface_->attach({lib.VelqRegisterSurface, lib.VelqReleaseSurface});
+    // The image follows the picture's size before every drawing call.
+    PlotPicture->image();
+    lib.DrawSpectrum(surface_->deviceContext(), Settings.TraceSelect, scale, BlueTraceY.data(), YellowTraceY.data(),
+                     TracePixelX.data(), LiveData.SpectrumBufferA.data(), LiveData.SpectrumBufferB.data());
+}
+
+void SpecDisp::showOverload()
+{
+    // The status word is read unsigned: 0xC000 marks both traces.
+    const int q = static_cast<uint16_t>(Unit.OverloadStatus) / 0x4000;
+    const bool yellowOverload = q == 2 || q == 3;
+    const bool blueOverload = q == 1 || q == 3;
+    const auto show = [](QLabel& display, QLabel& marker, bool overload, QColor colour) {
+        display.setText(overload ? QStringLiteral("OVL") : QStringLiteral("Gain"));
+        QPalette p = marker.palette();
+        p.setColor(QPalette::WindowText, overload ? QColor(Qt::red) : colour);
+        marker.setPalette(p);
+    };
+    show(*YellowTraceOVLDisplay, *YellowMarkerLabel, yellowOverload, Qt::yellow);
+    show(*BlueTraceOVLDisplay, *BlueMarkerLabel, blueOverload, Qt::cyan);
+}
+
+QPoint SpecDisp::toPixels(double x, double y) const
+{
+    return QPoint(core::toInt32(x * ClientWidthTwips / (ui::kTwipsPerPixel * scaleWidth_)),
+                  core::toInt32(y * ClientHeightTwips / (ui::kTwipsPerPixel * scaleHeight_)));
+}
+
+void SpecDisp::DrawSpectrumGrid()
+{
+    const PlotGrid& grid = tallPlot() ? kTallGrid : kNormalGrid;
+    QPainter painter;
+    PlotPicture->beginPainting(painter, Qt::white);
+    const QPoint topLeft = toPixels(kFrameLeft, grid.frameTop);
+    const QPoint topRight = toPixels(kFrameRight, grid.frameTop);
+    const QPoint bottomRight = toPixels(kFrameRight, grid.frameBottom);
+    const QPoint bottomLeft = toPixels(kFrameLeft, grid.frameBottom);
+    painter.drawLine(topLeft, topRight);
+    painter.drawLine(topRight, bottomRight);
+    painter.drawLine(bottomRight, bottomLeft);
+    painter.drawLine(bottomLeft, topLeft);
+
+    QPen dotted = painter.pen();
+    dotted.setColor(QColor(kGridGreen));
+    dotted.setStyle(Qt::DotLine);
+    painter.setPen(dotted);
+    for (int row : grid.rows)
+        painter.drawLine(toPixels(kGridLeft, row), toPixels(kGridRight, row));
+    for (int column : kGridColumns)
+        painter.drawLine(toPixels(column, grid.lineTop), toPixels(column, grid.lineBottom));
+    painter.end();
+    PlotPicture->update();
+}
+
+void SpecDisp::drawMarkerLine(int point, const QColor& colour)
+{
+    const PlotGrid& grid = tallPlot() ? kTallGrid : kNormalGrid;
+    const double x = TracePointX[static_cast<size_t>(std::clamp(point, 0, kLastPoint))];
+    const QPoint top = toPixels(x, grid.lineTop);
+    const QPoint bottom = toPixels(x, grid.lineBottom);
+    PlotPicture->drawLine(top.x(), top.y(), bottom.x(), bottom.y(), colour);
+}
+
+void SpecDisp::UpdateSpectrumMarker()
+{
+    if (isMinimized())
+        return;
+    const int point = HScroll1->Value();
+    MarkerXLabel->setText(analyzerMarkerFrequency(point, Settings.SampleFrequency));
+    AnalyzerBandwidth->setText(analyzerBandwidthText(Settings.BandwidthIndex));
+
+    drawMarkerLine(Panel.SpecMarkerLast, Qt::black);
+    drawMarkerLine(point, Qt::red);
+    Panel.SpecMarkerLast = static_cast<int16_t>(point);
+
+    const double scale = pixelsPerUnit();
+    // A client of no height has no drawn rows to read.
+    if (!(scale > 0))
+        return;
+    const auto p = static_cast<size_t>(std::clamp(point, 0, kLastPoint));
+    const QString none = QStringLiteral("----");
+    const int16_t select = Settings.TraceSelect;
+    YellowMarkerLabel->setText(select == 1 || select == 2 ? analyzerLevelReadout(YellowTraceY[p], scale) : none);
+    BlueMarkerLabel->setText(select != 1 ? analyzerLevelReadout(BlueTraceY[p], scale) : none);
+}
+
+void SpecDisp::DisplayTraceControl_Click(int index)
+{
+    if (isMinimized() || FormLoading != 0)
+        return;
+    PlotPicture->clear();
+    resetTraceTables();
+    Settings.TraceSelect = static_cast<int16_t>(index);
+    HScroll1_Change();
+}
+
+void SpecDisp::signalChosen(QListWidget& list, int16_t& select, int16_t& gain, ui::ScrollBar& gainBar)
+{
+    if (FormLoading == 0) {
+        gain = 0;
+        gainBar.setValue(0);
+        Settings.AveragerClear = 1;
+        Settings.AnalyzerRunFlag = 1;
+        AveragerOnOffButton->setText(QStringLiteral("Run"));
+    }
+    // Nothing selected (a list being refilled) stores nothing.
+    if (list.currentRow() >= 0)
+        select = static_cast<int16_t>(list.currentRow());
+    Panel.SettingsSendCountdown = 5;
+}
+
+void SpecDisp::YellowSignalSelectControl_Click()
+{
+    signalChosen(*YellowSignalSelectControl, Settings.YellowSignalSelect, Settings.YellowTraceGain,
+                 *YellowTraceGainControl);
+}
+
+void SpecDisp::BlueSignalSelectControl_Click()
+{
+    signalChosen(*BlueSignalSelectControl, Settings.BlueSignalSelect, Settings.BlueTraceGain, *BlueTraceGainControl);
+}
+
+void SpecDisp::showGain(int16_t gain, QLabel& label)
+{
+    label.setText(core::plainNumber(gain) + QStringLiteral("dB"));
+}
+
+void SpecDisp::YellowTraceGainControl_Change()
+{
+    Settings.YellowTraceGain = static_cast<int16_t>(-YellowTraceGainControl->Value());
+    showGain(Settings.YellowTraceGain, *YellowTraceGainDisplay);
+    Panel.SettingsSendCountdown = 5;
+}
+
+void SpecDisp::BlueTraceGainControl_Change()
+{
+    Settings.BlueTraceGain = static_cast<int16_t>(-BlueTraceGainControl->Value());
+    showGain(Settings.BlueTraceGain, *BlueTraceGainDisplay);
+    Panel.SettingsSendCountdown = 5;
+}
+
+void SpecDisp::AveragerModeButton_Click()
+{
+    const int16_t mode = Settings.AveragerMode;
+    Settings.AveragerMode = mode == 1 ? int16_t{4} : mode == 4 ? int16_t{0} : int16_t{1};
+    showAveragerMode();
+    Panel.SettingsSendCountdown = 5;
+}
+
+void SpecDisp::NumAveragesScroll_Change()
+{
+    Settings.NumAveragesExp = static_cast<int16_t>(NumAveragesScroll->Value());
+    NumAveragesDisplay->setText(averagesText(Settings.NumAveragesExp));
+    Panel.SettingsSendCountdown = 5;
+}
+
+void SpecDisp::AveragerOnOffButton_Click()
+{
+    if (Settings.AnalyzerRunFlag == 1) {
+        Settings.AnalyzerRunFlag = 0;
+        AveragerOnOffButton->setText(QStringLiteral("Freeze"));
+    } else {
+        Settings.AnalyzerRunFlag = 1;
+        AveragerOnOffButton->setText(QStringLiteral("Run"));
+    }
+    Panel.SettingsSendCountdown = 5;
+}
+
+void SpecDisp::AveragerClearButton_Click()
+{
+    Settings.AveragerClear = 1;
+    Panel.SettingsSendCountdown = 5;
+}
+
+void SpecDisp::HScroll1_Change()
+{
+    UpdateSpectrumMarker();
+}
+
+void SpecDisp::Command3_Click()
+{
+    const int16_t select = Settings.TraceSelect;
+    int best = 0;
+    int bestY = std::numeric_limits<int>::max();
+    for (int i = 0; i <= kLastPoint; ++i) {
+        const auto p = static_cast<size_t>(i);
+        // Both traces: at each point the yellow one is tested first.
+        if (select == 1 || select == 2) {
+            if (YellowTraceY[p] < bestY) {
+                bestY = YellowTraceY[p];
+                best = i;
+            }
+        }
+        if (select != 1) {
+            if (BlueTraceY[p] < bestY) {
+                bestY = BlueTraceY[p];
+                best = i;
+            }
+        }
+    }
+    HScroll1->setValue(best);
+}
+
+void SpecDisp::Form_MouseDown(int button, double x, double y)
+{
+    (void)y;
+    moveMarkerByMouse(button, x);
+}
+
+void SpecDisp::Form_MouseMove(int button, double x, double y)
+{
+    (void)y;
+    moveMarkerByMouse(button, x);
+}
+
+void SpecDisp::Form_MouseUp(int button, double x, double y)
+{
+    (void)y;
+    moveMarkerByMouse(button, x);
+}
+
+void SpecDisp::moveMarkerByMouse(int button, double x)
+{
+    if (button != 1)
+        return;
+    const double point = std::floor((x - kPlotLeft) / kPlotWidth * kPointsAcross);
+    HScroll1->setValue(static_cast<int>(std::clamp(point, 0.0, static_cast<double>(kLastPoint))));
+}
+
+void SpecDisp::Command1_Click()
+{
+}
+
+void SpecDisp::Command4_Click()
+{
+    Settings.AnalyzerRunFlag = 1;
+    AveragerOnOffButton->setText(QStringLiteral("Run"));
+    Settings.AveragerClear = 1;
+    Panel.SettingsSendCountdown = 5;
+    if (auto* main = dynamic_cast<RavazaControl*>(ui::Windows::find(RavazaControl::kFormName))) {
+        main->RestoreRavazaControl();
+    } else {
+        // Without the main window: the same steps on the displays and the link status.
+        Panel.DisplayMode = 0;
+        hide();
+        if (ui::Form* coef = ui::Windows::find(kCoefDisplayWindow))
+            coef->hide();
+        setConnectionStatus(Link.PortOpen != 0 ? kStatusLinkUp : kStatusPortClosed);
+    }
+}
+
+void SpecDisp::MarkerInitButton_Click()
+{
+    UpdateSpectrumMarker();
+
+    refillSignalLists();
+    selectSignal(*YellowSignalSelectControl, Settings.YellowSignalSelect, &SpecDisp::YellowSignalSelectControl_Click);
+    selectSignal(*BlueSignalSelectControl, Settings.BlueSignalSelect, &SpecDisp::BlueSignalSelectControl_Click);
+
+    // The averaging command goes out again whatever was last sent.
+    DeviceShadow.SentNumAveragesExp = kShadowReset;
+    DeviceShadow.SentAveragerMode = kShadowReset;
+
+    // Stepped back, so that the click steps it forward to where it was.
+    const int16_t mode = Settings.AveragerMode;
+    Settings.AveragerMode = mode == 1 ? int16_t{0} : mode == 4 ? int16_t{1} : int16_t{4};
+    AveragerModeButton_Click();
+
+    DisplayTraceControl_Click(std::max(DisplayTraceControl.selected(), 0));
+}
+
+void SpecDisp::Form_Unload(bool& cancel)
+{
+    if (Command4->isEnabled()) {
+        Command4_Click();
+        return;
+    }
+    cancel = true;
+    ui::messageBox(QStringLiteral("Closing the Spectrum Analyzer"),
+                   QStringLiteral("You must first close the filter control window before closing the Spectrum Analyzer."),
+                   ui::MessageButtons::Ok, ui::MessageIcon::Information);
+}
+
+displaylayout::WindowState SpecDisp::windowState() const
+{
+    if (isMinimized())
+        return displaylayout::WindowState::Minimized;
+    if (isMaximized() || isFullScreen())
+        return displaylayout::WindowState::Maximized;
+    return displaylayout::WindowState::Normal;
+}
+
+QSize SpecDisp::frameExtraPixels() const
+{
+    // Offscreen and a bare X server have no frame: the outer size is the client's.
+    const QSize extra = frameGeometry().size() - size();
+    return QSize(std::max(extra.width(), 0), std::max(extra.height(), 0));
+}
+
+QSizeF SpecDisp::outerSizeTwips() const
+{
+    const QSize outer = size() + frameExtraPixels();
+    return QSizeF(outer.width() * ui::kTwipsPerPixel, outer.height() * ui::kTwipsPerPixel);
+}
+
+void SpecDisp::setMinimumOuterSize()
+{
+    const displaylayout::DisplayLayoutTable& table = analyzerLayoutTable();
+    const QSize extra = frameExtraPixels();
+    const QSize minimum(static_cast<int>(std::ceil(table.minOuterWidth / ui::kTwipsPerPixel)) - extra.width(),
+                        static_cast<int>(std::ceil(table.minOuterHeight / ui::kTwipsPerPixel)) - extra.height());
+    if (minimumSize() != minimum)
+        setMinimumSize(minimum);
+}
+
+displaylayout::LayoutInput SpecDisp::layoutInput() const
+{
+    return {ClientWidthTwips, ClientHeightTwips, outerSizeTwips().height(), tallPlot(), Settings.AveragerMode};
+}
+
+void SpecDisp::Form_Resize()
+{
+    PlotPicture->setGeometry(rect());
+    const displaylayout::WindowState state = windowState();
+    const displaylayout::DisplayLayoutTable& table = analyzerLayoutTable();
+    if (state == displaylayout::WindowState::Minimized)
+        return;
+    if (state == displaylayout::WindowState::Normal) {
+        setMinimumOuterSize();
+        const displaylayout::SizeCheck check = displaylayout::checkWindowSize(table, state, outerSizeTwips());
+        if (check.correctedOuterSize) {
+            const QSize extra = frameExtraPixels();
+            const QSize wanted(static_cast<int>(std::ceil(check.correctedOuterSize->width() / ui::kTwipsPerPixel)) - extra.width(),
+                               static_cast<int>(std::ceil(check.correctedOuterSize->height() / ui::kTwipsPerPixel)) - extra.height());
+            // Asked once per actual size: a window system that refuses the
+            // size gets the window laid out at the size it gave.
+            if (wanted != size() && correctedFrom_ != size()) {
+                correctedFrom_ = size();
+                resize(wanted);
+                if (check.correctionEndsPass)
+                    return;
+            }
+        }
+    }
+
+    PlotPicture->setGeometry(rect());
+    PlotPicture->clear();
+    ClientWidthTwips = core::toInt32(static_cast<int64_t>(width()) * ui::kTwipsPerPixel);
+    ClientHeightTwips = core::toInt32(static_cast<int64_t>(height()) * ui::kTwipsPerPixel);
+    scaleHeight_ = kScaleHeight;
+    scaleWidth_ = kScaleWidth;
+    const displaylayout::DisplayLayout layout = displaylayout::layOutDisplay(table, layoutInput());
+    std::copy(layout.traces.pointX.begin(), layout.traces.pointX.end(), TracePointX.begin());
+    std::copy(layout.traces.pixelX.begin(), layout.traces.pixelX.end(), TracePixelX.begin());
+    BlueTraceY.fill(layout.traces.baseLinePixelY);
+    YellowTraceY.fill(layout.traces.baseLinePixelY);
+    layout_.applyPass(layout);
+}
+
+void SpecDisp::HideControls_Click()
+{
+    PlotPicture->clear();
+    resetTraceTables();
+    layout_.applyToggle(displaylayout::layOutDisplay(analyzerLayoutTable(), layoutInput()));
+}
+
+void SpecDisp::changeEvent(QEvent* event)
+{
+    ui::Form::changeEvent(event);
+    // Minimizing and restoring need not change the size, yet are a pass.
+    if (event->type() == QEvent::WindowStateChange)
+        ui::runTrapped(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
+}
+
+bool SpecDisp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != PlotPicture)
+        return ui::Form::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Down and up report the button that changed, a move the buttons held.
+    const Qt::MouseButtons buttons = type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button());
+    const int state = buttons == Qt::LeftButton ? 1 : buttons == Qt::RightButton ? 2 : buttons == Qt::MiddleButton ? 4 : 0;
+    const double x = ClientWidthTwips > 0 ? mouse->position().x() * ui::kTwipsPerPixel * scaleWidth_ / ClientWidthTwips : 0;
+    const double y = ClientHeightTwips > 0 ? mouse->position().y() * ui::kTwipsPerPixel * scaleHeight_ / ClientHeightTwips : 0;
+    if (type == QEvent::MouseButtonPress)
+        ui::runTrapped(QStringLiteral("Form_MouseDown"), [&] { Form_MouseDown(state, x, y); });
+    else if (type == QEvent::MouseMove)
+        ui::runTrapped(QStringLiteral("Form_MouseMove"), [&] { Form_MouseMove(state, x, y); });
+    else
+        ui::runTrapped(QStringLiteral("Form_MouseUp"), [&] { Form_MouseUp(state, x, y); });
+    return true;
+}
