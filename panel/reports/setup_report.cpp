@@ -56,6 +56,42 @@ void blankLine(QString& report)
     AddReportLine(QString(), report, 0);
 }
 
+void appendFilterSize(QString& report, const AdaptiveValueLabels& labels, int16_t indent)
+{
+    AddReportLine(QStringLiteral("Filter Size: ") + labels.FilterSize + QStringLiteral(" taps (") +
+                      labels.FilterSizeTime + QStringLiteral(" milliseconds)"),
+                  report, indent);
+}
+
+void appendSpan(QString& report, const QString& caption, const AdaptiveValueLabels& labels, int16_t indent)
+{
+    AddReportLine(caption + labels.Span + QStringLiteral(" samples (") + labels.SpanTime +
+                      QStringLiteral(" milliseconds)"),
+                  report, indent);
+}
+
+// What both adaptive windows show of their adaptation, in the same order.
+struct AdaptationSettings {
+    int16_t mode;
+    int16_t condition;
+    int16_t threshold;
+    int16_t output;
+};
+
+void appendAdaptation(QString& report, AdaptiveKind kind, const AdaptiveValueLabels& labels,
+                      const AdaptationSettings& adaptation, int16_t indent)
+{
+    AddReportLine(QStringLiteral("Adapt Rate: Mu = ") + labels.AdaptRate + QStringLiteral(" x 2^-14"), report, indent);
+    AddReportLine(QStringLiteral("Adapt Mode: ") + adaptModeCaption(adaptation.mode), report, indent);
+    AddReportLine(QStringLiteral("Filter Adapts: ") + adaptSelectCaption(adaptation.condition), report, indent);
+    // The threshold slider holds -50..-1 dB and stores what it holds.
+    AddReportLine(QStringLiteral("Threshold: ") + core::plainNumber(std::clamp<int>(adaptation.threshold, -50, -1)) +
+                      QStringLiteral("dB"),
+                  report, indent);
+    AddReportLine(QStringLiteral("Processor Output: ") + processOutputCaption(kind, adaptation.output), report,
+                  indent);
+}
+
 void appendTwoChannelDetails(QString& report, int16_t stage, int16_t indent)
 {
     const AdaptiveValueLabels labels = adaptiveValueLabels(AdaptiveKind::TwoChannel, stage);
@@ -63,48 +99,25 @@ void appendTwoChannelDetails(QString& report, int16_t stage, int16_t indent)
     // that is the option it shows.
     const int16_t reference = referenceForStage(Settings.ChannelConfiguration, stage);
     AddReportLine(QStringLiteral("Reference Select: ") + refSelectCaption(reference), report, indent);
-    AddReportLine(QStringLiteral("Filter Size: ") + labels.FilterSize + QStringLiteral(" taps (") +
-                      labels.FilterSizeTime + QStringLiteral(" milliseconds)"),
-                  report, indent);
+    appendFilterSize(report, labels, indent);
     AddReportLine(QStringLiteral("DelayChannel: ") + delayChanCaption(Settings.TwoChDelayChannel(stage)), report,
                   indent);
-    AddReportLine(QStringLiteral("Delay: ") + labels.Span + QStringLiteral(" samples (") + labels.SpanTime +
-                      QStringLiteral(" milliseconds)"),
-                  report, indent);
-    AddReportLine(QStringLiteral("Adapt Rate: Mu = ") + labels.AdaptRate + QStringLiteral(" x 2^-14"), report, indent);
-    AddReportLine(QStringLiteral("Adapt Mode: ") + adaptModeCaption(Settings.TwoChAdaptMode(stage)), report, indent);
-    AddReportLine(QStringLiteral("Filter Adapts: ") + adaptSelectCaption(Settings.TwoChAdaptCondition(stage)), report,
-                  indent);
-    // The threshold slider holds -50..-1 dB and stores what it holds.
-    AddReportLine(QStringLiteral("Threshold: ") +
-                      core::plainNumber(std::clamp<int>(Settings.TwoChThreshold(stage), -50, -1)) +
-                      QStringLiteral("dB"),
-                  report, indent);
-    AddReportLine(QStringLiteral("Processor Output: ") +
-                      processOutputCaption(AdaptiveKind::TwoChannel, Settings.TwoChOutput(stage)),
-                  report, indent);
+    appendSpan(report, QStringLiteral("Delay: "), labels, indent);
+    appendAdaptation(report, AdaptiveKind::TwoChannel, labels,
+                     {Settings.TwoChAdaptMode(stage), Settings.TwoChAdaptCondition(stage),
+                      Settings.TwoChThreshold(stage), Settings.TwoChOutput(stage)},
+                     indent);
 }
 
 void appendOneChannelDetails(QString& report, int16_t stage, int16_t indent)
 {
     const AdaptiveValueLabels labels = adaptiveValueLabels(AdaptiveKind::OneChannel, stage);
-    AddReportLine(QStringLiteral("Filter Size: ") + labels.FilterSize + QStringLiteral(" taps (") +
-                      labels.FilterSizeTime + QStringLiteral(" milliseconds)"),
-                  report, indent);
-    AddReportLine(QStringLiteral("Prediction Span: ") + labels.Span + QStringLiteral(" samples (") + labels.SpanTime +
-                      QStringLiteral(" milliseconds)"),
-                  report, indent);
-    AddReportLine(QStringLiteral("Adapt Rate: Mu = ") + labels.AdaptRate + QStringLiteral(" x 2^-14"), report, indent);
-    AddReportLine(QStringLiteral("Adapt Mode: ") + adaptModeCaption(Settings.OneChAdaptMode(stage)), report, indent);
-    AddReportLine(QStringLiteral("Filter Adapts: ") + adaptSelectCaption(Settings.OneChAdaptCondition(stage)), report,
-                  indent);
-    AddReportLine(QStringLiteral("Threshold: ") +
-                      core::plainNumber(std::clamp<int>(Settings.OneChThreshold(stage), -50, -1)) +
-                      QStringLiteral("dB"),
-                  report, indent);
-    AddReportLine(QStringLiteral("Processor Output: ") +
-                      processOutputCaption(AdaptiveKind::OneChannel, Settings.OneChOutput(stage)),
-                  report, indent);
+    appendFilterSize(report, labels, indent);
+    appendSpan(report, QStringLiteral("Prediction Span: "), labels, indent);
+    appendAdaptation(report, AdaptiveKind::OneChannel, labels,
+                     {Settings.OneChAdaptMode(stage), Settings.OneChAdaptCondition(stage),
+                      Settings.OneChThreshold(stage), Settings.OneChOutput(stage)},
+                     indent);
 }
 
 void appendFreezeAndGraph(QString& report, int16_t stage, int16_t indent)
