@@ -1,5 +1,6 @@
 #include "equalizers/equalizer_windows.h"
 
+#include "equalizers/curve_drawn_window.h"
 #include "equalizers/dynamics_window.h"
 #include "equalizers/parametric_windows.h"
 #include "equalizers/twenty_band_window.h"
@@ -13,4 +14,7 @@ void registerEqualizerWindows()
     ui::Windows::ensureRegistered<Ctl20Ban>();
     ui::Windows::registerWindow(CtlLCE::kFormName, [] { return new CtlLCE(); });
     ui::Windows::registerWindow(CtlLCE_EQ::kFormName, [] { return new CtlLCE_EQ(); });
+    ui::Windows::ensureRegistered<CtlHiRes>();
+    ui::Windows::ensureRegistered<CtlEDGE>();
+    ui::Windows::ensureRegistered<EDGEDrop>();
 }

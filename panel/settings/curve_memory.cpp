@@ -153,6 +153,13 @@ void LoadCurveFile(const QString& fileName)
                 Settings.GraphicGains(slot, b) = Settings.GraphicGains(from, b);
         }
     }
+    if (kind == Kind::HiRes || kind == Kind::SpectralGraphic) {
+        // A drawn curve lies between 0 and -60 dB, and a value above 0 would
+        // read as a point not yet drawn when the curve is next edited; a
+        // damaged file gives the nearest end, as a setup file's curve does.
+        for (const CurveValue& value : values)
+            *value.single = std::clamp(*value.single, -60.0f, 0.0f);
+    }
     if (kind == Kind::GraphicFilter) {
         // The recall's ClampSettings covers the equalizer gains only. A filter
         // gain outside 0..40 from a damaged file would make the band's gain

@@ -53,7 +53,8 @@ bool SaveCurveFile(const QString& fileName);
 // equalizer. The values are first reset (all 0; for kind 2 SifUpperLimit
 // 459); a file that is missing is created empty, and one that ends early, or
 // holds a line that is not a number of its value's type, leaves the rest at
-// the reset values. Kind 1 in stereo linked fills both equalizers. Kind 4
+// the reset values. Kinds 3 and 0 bring each point into -60..0 dB (the
+// nearest end). Kind 1 in stereo linked fills both equalizers. Kind 4
 // brings each gain into 0..40 (the nearest end), marks the stages changed and
 // sets SettingsSendCountdown to 5; the other kinds leave that to the calling
 // window.

@@ -268,6 +268,36 @@ TEST_F(CurveMemory, AGraphicFilterMemoryIsBroughtIntoItsRangeWhenRead)
     EXPECT_EQ(S.TwentyBandGain(1, 0), 0);
 }
 
+// A drawn curve memory outside 0..-60 dB would put points above the plot, and
+// a value above 0 would count as undrawn at the next edit: each point goes to
+// the nearer end.
+TEST_F(CurveMemory, ADrawnCurveMemoryIsBroughtIntoItsRangeWhenRead)
+{
+    struct Case {
+        const char* line;
+        float loaded;
+    };
+    const Case cases[] = {{"9999", 0.0f}, {"0.5", 0.0f}, {"0", 0.0f},       {"-12.5", -12.5f},
+                          {"-60", -60.0f}, {"-60.25", -60.0f}, {"-1000", -60.0f}};
+    for (const int16_t kind : {int16_t{3}, int16_t{0}}) {
+        SCOPED_TRACE(kind);
+        CurveMemoryKind = kind;
+        QStringList lines;
+        for (const Case& c : cases)
+            lines << QLatin1String(c.line);
+        put("DAMAGED.DAT", linesOf(lines));
+        fillCurve(kind, 3);
+        LoadCurveFile("DAMAGED.DAT");
+        const std::vector<double> loaded = valuesOf(kind);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].line);
+            EXPECT_EQ(loaded[i], cases[i].loaded);
+        }
+        // The points the file does not hold keep the reset value.
+        EXPECT_EQ(loaded.back(), 0.0);
+    }
+}
+
 TEST_F(CurveMemory, TheGraphicEqualizerMemoryFillsBothEqualizersOnlyWhenLinked)
 {
     struct Case {
