@@ -42,6 +42,34 @@ UiScript& UiScript::cancelFileDialog()
     return *this;
 }
 
+UiScript& UiScript::installPrinters(const QStringList& names)
+{
+    printers_ = names;
+    return *this;
+}
+
+UiScript& UiScript::acceptPrintDialog()
+{
+    printDialogAnswers_.push_back(true);
+    return *this;
+}
+
+UiScript& UiScript::cancelPrintDialog()
+{
+    printDialogAnswers_.push_back(false);
+    return *this;
+}
+
+std::vector<Interaction> UiScript::printDialogs() const
+{
+    std::vector<Interaction> dialogs;
+    for (const Interaction& i : log_) {
+        if (i.kind == InteractionKind::PrintDialog)
+            dialogs.push_back(i);
+    }
+    return dialogs;
+}
+
 std::vector<Interaction> UiScript::fileDialogs() const
 {
     std::vector<Interaction> dialogs;
@@ -87,6 +115,7 @@ void UiScript::clear()
 {
     answers_.clear();
     fileAnswers_.clear();
+    printDialogAnswers_.clear();
     log_.clear();
 }
 
@@ -145,6 +174,34 @@ void UiScript::recordHelp(const HelpRequest& request)
     record.kind = InteractionKind::Help;
     record.help = request;
     log_.push_back(record);
+}
+
+} // namespace ui
+
+namespace ui {
+
+QStringList UiScript::takePrinterList()
+{
+    Interaction record;
+    record.kind = InteractionKind::PrinterList;
+    record.printers = printers_;
+    log_.push_back(record);
+    return printers_;
+}
+
+bool UiScript::takePrintDialog(const PrintDialogRequest& request)
+{
+    Interaction record;
+    record.kind = InteractionKind::PrintDialog;
+    record.printDialog = request;
+    if (printDialogAnswers_.empty()) {
+        record.scripted = false;
+    } else {
+        record.printAccepted = printDialogAnswers_.front();
+        printDialogAnswers_.pop_front();
+    }
+    log_.push_back(record);
+    return record.printAccepted;
 }
 
 } // namespace ui

@@ -26,12 +26,20 @@
 // and the dialog takes the next answer, as it stays open for the operator. A
 // dialog that finds no answer is cancelled and counted in unscripted().
 // Help (ui/help.h) is recorded, not shown.
+//
+// Printers (ui/printer.h): the script says which printers are installed
+// (installPrinters; until it does, none: the list holds only the PDF File
+// entry, as on a machine without printers; an empty list is a machine that
+// offers nothing to print on) and answers the printer dialog
+// from its queue (acceptPrintDialog, cancelPrintDialog). A dialog that finds
+// no answer is cancelled and counted in unscripted(). Both are recorded.
 #ifndef PANEL_UI_UI_SCRIPT_H
 #define PANEL_UI_UI_SCRIPT_H
 
 #include "ui/file_dialog.h"
 #include "ui/help.h"
 #include "ui/message_box.h"
+#include "ui/printer.h"
 
 #include <deque>
 #include <functional>
@@ -40,7 +48,7 @@
 
 namespace ui {
 
-enum class InteractionKind { MessageBox, EndProgram, FileDialog, Help };
+enum class InteractionKind { MessageBox, EndProgram, FileDialog, Help, PrinterList, PrintDialog };
 
 // One interaction as it happened, in order.
 struct Interaction {
@@ -52,6 +60,9 @@ struct Interaction {
     std::optional<QString> chosenFile;         // FileDialog: the name taken; nothing when cancelled or refused
     QString refusal;                           // FileDialog: why the name offered was refused
     HelpRequest help;                          // Help
+    QStringList printers;                      // PrinterList: the names given
+    PrintDialogRequest printDialog;            // PrintDialog
+    bool printAccepted = false;                // PrintDialog: Print pressed (false: Cancel)
 };
 
 class UiScript {
@@ -66,6 +77,12 @@ public:
     // Queues the answers to the next file dialogs.
     UiScript& chooseFile(const QString& path);
     UiScript& cancelFileDialog();
+    // The list installedPrinters() gives while the script is in charge,
+    // exactly as given.
+    UiScript& installPrinters(const QStringList& names);
+    // Queues the answers to the next printer dialogs.
+    UiScript& acceptPrintDialog();
+    UiScript& cancelPrintDialog();
     // Called with each box before it is answered (for instance to check the
     // program's state at that moment); may be empty.
     std::function<void(const MessageBoxRequest&)> onBox;
@@ -74,6 +91,7 @@ public:
     std::vector<MessageBoxRequest> messageBoxes() const;
     std::vector<Interaction> fileDialogs() const;
     std::vector<HelpRequest> helpShown() const;
+    std::vector<Interaction> printDialogs() const;
     int unscripted() const;
     int pendingAnswers() const { return static_cast<int>(answers_.size()); }
     // How often the program was told to end.
@@ -88,11 +106,15 @@ public:
     void recordEndProgram();
     std::optional<QString> takeFileDialog(const FileDialogRequest& request);
     void recordHelp(const HelpRequest& request);
+    QStringList takePrinterList();
+    bool takePrintDialog(const PrintDialogRequest& request);
 
 private:
     UiScript* previous_;
     std::deque<MessageAnswer> answers_;
     std::deque<std::optional<QString>> fileAnswers_;
+    QStringList printers_{QString::fromLatin1(kPdfFilePrinter)};
+    std::deque<bool> printDialogAnswers_;
     std::vector<Interaction> log_;
 };
 
