@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-xeb_install_dependencies
+xeb_install_dependencies "${XEB_TEST_PACKAGES[@]}"
 xeb_configure build-test -DCMAKE_BUILD_TYPE=Debug -DXEB_SANITIZE=ON
 cmake --build build-test --parallel
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

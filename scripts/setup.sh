@@ -1,6 +1,6 @@
 # Shared set-up of build.sh and test.sh: installs the Debian packages the build
 # needs (only those missing) and configures a build folder.
-# Usage (sourced): xeb_install_dependencies; xeb_configure <build-dir> [cmake args...]
+# Usage (sourced): xeb_install_dependencies [more packages...]; xeb_configure <build-dir> [cmake args...]
 
 XEB_PACKAGES=(
   g++ cmake ninja-build pkg-config binutils
@@ -9,10 +9,16 @@ XEB_PACKAGES=(
   fonts-dejavu-core
 )
 
+# Only the tests need these: the printed report's PDF is checked with pdfinfo
+# (its page count) and pdftotext (its text and where each word stands).
+XEB_TEST_PACKAGES=(
+  poppler-utils
+)
+
 xeb_install_dependencies() {
   local missing=()
   local package
-  for package in "${XEB_PACKAGES[@]}"; do
+  for package in "${XEB_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi

@@ -1,6 +1,7 @@
 #include "reports/report_printing.h"
 
 #include "core/numbers.h"
+#include "core/process_state.h"
 #include "link/display_windows.h"
 #include "reports/report_tokens.h"
 #include "settings/settings.h"
@@ -58,6 +59,12 @@ ReportGraphs& reportGraphs()
     static ReportGraphs graphs;
     return graphs;
 }
+
+namespace {
+// The graph printouts fill the table when they register; a fresh start empties
+// it first.
+const core::ResetRegistration reportGraphsReset{"reports::reportGraphs", [] { reportGraphs() = {}; }};
+} // namespace
 
 ReportPrintContext currentPrintContext()
 {

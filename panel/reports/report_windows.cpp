@@ -1,6 +1,7 @@
 #include "reports/report_windows.h"
 
 #include "main/report_writer.h"
+#include "reports/chk_printer_form.h"
 #include "reports/report_file.h"
 #include "reports/setup_report.h"
 
@@ -21,4 +22,5 @@ void registerReportWindows()
 {
     static ReportModule module;
     registerSetupReportWriter(&module);
+    ui::Windows::registerWindow(ChkPrinterForm::kFormName, [] { return new ChkPrinterForm(); });
 }

@@ -360,7 +360,9 @@ TEST_F(ReportFileTest, AnErrorEndsTheCommandSilentlyAndGivesThePointerBack)
 
 TEST_F(MenusTest, PrintToPrinterOpensAFreshCheckPrinterDialogModal)
 {
-    // Without the report module's dialog nothing happens.
+    // Without the report module's dialog nothing happens (the fresh start
+    // registers the module's own, taken away here).
+    ui::Windows::unregisterWindow(kPrinterDialogWindow);
     mainWindow().PrinterPrintCom->trigger();
     EXPECT_TRUE(standInLog().empty());
 
