@@ -20,6 +20,7 @@
 #include "link/display_windows.h"
 #include "main/control_windows.h"
 #include "main/view_menus.h"
+#include "reports/print_views.h"
 #include "core/tables.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -60,7 +61,11 @@ QString analyzerLevelReadout(int16_t pixelY, double pixelsPerUnit);
 // not loaded.
 void StartSpectrumTimer();
 
-class SpecDisp : public ui::Form, public AnalyzerLabelling, public AnalyzerViewControls, public LiveDisplayButtons {
+class SpecDisp : public ui::Form,
+                 public AnalyzerLabelling,
+                 public AnalyzerViewControls,
+                 public LiveDisplayButtons,
+                 public reports::AnalyzerPrintView {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = kAnalyzerWindow;
@@ -88,6 +93,8 @@ public:
     void selectYellowSignal(int16_t index) override;
     void selectBlueSignal(int16_t index) override;
     void setCloseAndPrintEnabled(bool enabled) override;
+    // What its printout reads.
+    reports::AnalyzerPrintState analyzerPrintState() const override;
 
     // Handlers.
     void SpecTimer_Timer();
@@ -107,7 +114,7 @@ public:
     void Form_MouseMove(int button, double x, double y);
     void Form_MouseUp(int button, double x, double y);
     void Command3_Click();  // Find Peak
-    // Printing belongs to the printouts; until they exist the button does nothing.
+    // Print: the printer dialog, then the analyzer printout on a page of its own.
     void Command1_Click();
     void Command4_Click();  // Close
     void MarkerInitButton_Click();
