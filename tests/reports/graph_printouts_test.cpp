@@ -6,6 +6,8 @@
 // without empty lines, at (1680, 0).
 #include "reports/graph_printouts.h"
 
+#include "reports/report_printing.h"
+
 #include "adaptive/sif_window.h"
 #include "equalizers/curve_drawn_window.h"
 #include "link/polls.h"
@@ -691,6 +693,45 @@ TEST_F(GraphPrintouts, UpperFrequencyLabelFollowsTheBandwidth)
         ASSERT_TRUE(reports::PrintInverseFilterResponse(*printer, false, 1));
         EXPECT_EQ(texts().count(QLatin1String(c.label)), 3) << c.label;
     }
+}
+
+// The report's graph tokens reach the printouts through the graph table the
+// fresh start fills: each digit its own stage or equalizer.
+TEST_F(GraphPrintouts, ReportTokensPrintTheirOwnCurves)
+{
+    for (int i = 0; i <= 114; ++i) {
+        Settings.SpectralGraphicCurve(1, i) = -10.0f;
+        Settings.SpectralGraphicCurve(2, i) = -30.0f;
+    }
+    for (int i = 0; i <= 459; ++i) {
+        Settings.HiResCurve(3, i) = -50.0f;
+        Settings.SifShape(4, i) = -40.0f;
+    }
+    Settings.SifGain(4) = 10;
+    ASSERT_TRUE(reports::PrintReport(*printer, QStringLiteral("%EG1\r%EG2\r%SG3\r%SI4\r"), false));
+    // Each graph begins with its frame's left edge at (x0 + 499, y0 + 90);
+    // its curve follows its frame and grid (16 lines, 17 for the inverse).
+    const std::vector<Segment> found = lines();
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (found[i].from.x() == kX0 + 499 && found[i].to.x() == kX0 + 499 && found[i].to.y() > found[i].from.y())
+            starts.push_back(i);
+    ASSERT_EQ(starts.size(), 4u);
+    starts.push_back(found.size());
+    struct GraphCase {
+        std::size_t frameLines;
+        std::size_t curveLines;
+        double y;  // of the curve, from the graph's origin
+    };
+    const GraphCase cases[] = {{16, 114, 495}, {16, 114, 1285}, {16, 459, 2075}, {17, 459, 1680}};
+    for (std::size_t g = 0; g < 4; ++g) {
+        const double y0 = found[starts[g]].from.y() - 90;
+        EXPECT_EQ(starts[g + 1] - starts[g], cases[g].frameLines + cases[g].curveLines) << g;
+        EXPECT_DOUBLE_EQ(found[starts[g + 1] - 1].to.y(), y0 + cases[g].y) << g;
+    }
+    // The inverse graph's labels read the shape plus the gain.
+    EXPECT_TRUE(texts().contains(QStringLiteral(" 10")));
+    EXPECT_TRUE(printer->ended());
 }
 
 // The upper frequency label comes from the windows' own label functions: the
