@@ -4,6 +4,14 @@
 
 #include "recording_page_printer.h"
 
+#include "link/display_windows.h"
+#include "panel_state.h"
+#include "settings/settings.h"
+#include "settings/synthesis.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/ui_script.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -202,6 +210,65 @@ TEST_F(ReportPrinting, EveryHeaderCarriesTheCountOfPagesStarted)
                 EXPECT_LE(item.at.y(), (kLinesPerPage + 1) * kMetrics.lineHeight) << qPrintable(report);
             }
     }
+}
+
+// The report printed as the Check Printer dialog prints it: the graphs
+// registered, the description and today's date in the headers, and a
+// coefficient graph only for the stage the shown coefficient display shows.
+TEST(LivePrintContext, TakesTheRegisteredGraphsTheCoefficientDisplayAndTheDescription)
+{
+    QLocale::setDefault(QLocale::c());
+    const struct {
+        const char* name;
+        bool loaded;
+        bool shown;
+        int option;  // FilterSelectControl's selection
+        QStringList graphs;
+    } cases[] = {
+        {"display closed", false, false, 0, {}},
+        {"display loaded but hidden", true, false, 1, {}},
+        {"display shows stage 2", true, true, 1, {"CO@p1:5"}},
+        {"display shows stage 1", true, true, 0, {"CO@p1:5"}},
+        {"display shows stage 4, which never prints", true, true, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPanelState();
+        ui::UiScript script;
+        Settings.SetupDescriptionText = QStringLiteral("Live site\nmore");
+        // Stages the display can show.
+        Settings.DspStageCount = 4;
+        Settings.SampleFrequency = 7200;
+        SynthesizeChangedStages();
+        QStringList graphs;
+        reports::reportGraphs().coefficientDisplay = [&graphs](reports::PagePrinter& p) {
+            graphs << QStringLiteral("CO@p%1:%2").arg(p.pageNumber()).arg(p.currentY() / kMetrics.lineHeight);
+            return true;
+        };
+        if (c.loaded) {
+            ui::Form* display = ui::Windows::load(kCoefDisplayWindow);
+            ASSERT_NE(display, nullptr);
+            ui::Windows::findInterface<CoefDisplayLabelling>(kCoefDisplayWindow)->FilterSelectControl().select(c.option);
+            display->setVisible(c.shown);
+            ASSERT_TRUE(script.log().empty());
+        }
+        // Only the graph of the option shown prints: one of the two tokens.
+        const QString report = c.option == 0 ? QStringLiteral("a\r%CO1\r%CO2\r%CO4\r")
+                                             : QStringLiteral("a\r%CO%1\r%CO1\r%CO4\r").arg(c.option + 1);
+        RecordingPagePrinter printer(kMetrics);
+        ASSERT_TRUE(PrintReport(printer, report, false));
+        EXPECT_EQ(graphs, c.graphs);
+        const QStringList page = printer.textLines(1);
+        ASSERT_GE(page.size(), 2);
+        EXPECT_TRUE(page[0].contains(QStringLiteral("Live site   ")));
+        EXPECT_FALSE(page[0].contains(QStringLiteral("more")));
+        EXPECT_TRUE(page[0].endsWith(QStringLiteral("Page 1 of 1")));
+        EXPECT_TRUE(page[1].contains(QStringLiteral("Date Printed: ") +
+                                     QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+        forgetWindows();
+    }
+    resetPanelState();
+    QLocale::setDefault(QLocale::system());
 }
 
 } // namespace
