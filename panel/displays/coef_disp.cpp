@@ -5,6 +5,8 @@
 #include "link/link_indicators.h"
 #include "link/polls.h"
 #include "main/ravaza_control.h"
+#include "reports/graph_printouts.h"
+#include "reports/page_printer.h"
 #include "settings/channel_labels.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
@@ -14,6 +16,7 @@
 #include "ui/geometry.h"
 #include "ui/make_control.h"
 #include "ui/message_box.h"
+#include "ui/printer.h"
 #include "ui/trapped_connection.h"
 
 #include <QCheckBox>
@@ -22,11 +25,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -621,8 +626,53 @@ void CoefDisp::moveMarkerByMouse(int button, double x)
     HScroll1->setValue(std::min(limited, last));
 }
 
+reports::CoefDisplayPrintState CoefDisp::coefDisplayPrintState() const
+{
+    const auto caption = [](const ui::OptionGroup& group) {
+        const int selected = group.selected();
+        return selected >= 0 ? group.button(selected)->text() : QString();
+    };
+    reports::CoefDisplayPrintState state;
+    state.windowStart = Panel.CoefWindowStart;
+    state.filterSelect = Panel.CoefFilterSelect;
+    state.scaleOption = VScaleControl.selected();
+    const int zoom = ZoomControl.selected();
+    state.zoomSelected = zoom >= 0;
+    state.zoomCaption = caption(ZoomControl);
+    // The "All" option is the last one shown; the window shows the options up
+    // to the filter's length.
+    int lastShown = -1;
+    for (int i = 0; i < kZoomSteps; ++i) {
+        if (!ZoomControl.button(i)->isHidden())
+            lastShown = i;
+    }
+    state.zoomIsAll = zoom >= 0 && zoom == lastShown;
+    state.filterCaption = caption(FilterSelectControl_);
+    state.xAxisMin = XAxisMinLabel->text();
+    state.xAxisMax = XAxisMaxLabel->text();
+    state.markerX = MarkerXLabel->text();
+    state.coefNumber = CoefNumberLabel->text();
+    state.markerY = MarkerYLabel->text();
+    return state;
+}
+
 void CoefDisp::PrintButton_Click()
 {
+    // A failure of the dialog or the printer ends the handler without a message.
+    try {
+        // Cancel prints nothing and shows nothing.
+        if (!ui::showPrinterDialog(this))
+            return;
+        bool printed = false;
+        {
+            reports::PainterPagePrinter printer(&ui::currentPrinter());
+            printed = printer.active() && reports::PrintCoefficientDisplay(printer, true);
+        }
+        if (!printed)
+            ui::messageBox(QStringLiteral("Print Error"), QStringLiteral("Error printing coefficient display, check printer."), ui::MessageButtons::Ok,
+                           ui::MessageIcon::Critical);
+    } catch (const std::exception&) {
+    }
 }
 
 void CoefDisp::CloseButton_Click()

@@ -17,6 +17,7 @@
 #include "displays/trace_image_surface.h"
 #include "link/display_windows.h"
 #include "main/control_windows.h"
+#include "reports/print_views.h"
 #include "core/tables.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -39,7 +40,10 @@ class QTimer;
 // The coefficient display's layout table (the engine's differences).
 const displaylayout::DisplayLayoutTable& coefDisplayLayoutTable();
 
-class CoefDisp : public ui::Form, public CoefDisplayLabelling, public LiveDisplayButtons {
+class CoefDisp : public ui::Form,
+                 public CoefDisplayLabelling,
+                 public LiveDisplayButtons,
+                 public reports::CoefDisplayPrintView {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = kCoefDisplayWindow;
@@ -63,6 +67,8 @@ public:
     ui::OptionGroup& FilterSelectControl() override { return FilterSelectControl_; }
     void repaintDisplay() override;
     void setCloseAndPrintEnabled(bool enabled) override;
+    // What its printout reads.
+    reports::CoefDisplayPrintState coefDisplayPrintState() const override;
 
     // Handlers.
     void CoefTimer_Timer();
@@ -79,7 +85,7 @@ public:
     void Form_MouseMove(int button, double x, double y);
     void Form_MouseUp(int button, double x, double y);
     void FindPeak_Click();
-    // Printing belongs to the printouts; until they exist the button does nothing.
+    // Print: the printer dialog, then the coefficient printout on a page of its own.
     void PrintButton_Click();
     void CloseButton_Click();
     void HideControls_Click();

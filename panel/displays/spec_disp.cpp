@@ -7,6 +7,8 @@
 #include "link/polls.h"
 #include "link/unit_status.h"
 #include "main/ravaza_control.h"
+#include "reports/graph_printouts.h"
+#include "reports/page_printer.h"
 #include "settings/panel_state.h"
 #include "settings/scales.h"
 #include "settings/settings.h"
@@ -14,6 +16,7 @@
 #include "ui/geometry.h"
 #include "ui/make_control.h"
 #include "ui/message_box.h"
+#include "ui/printer.h"
 #include "ui/trapped_connection.h"
 
 #include <QCheckBox>
@@ -22,11 +25,13 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -763,8 +768,45 @@ void SpecDisp::moveMarkerByMouse(int button, double x)
     HScroll1->setValue(static_cast<int>(std::clamp(point, 0.0, static_cast<double>(kLastPoint))));
 }
 
+reports::AnalyzerPrintState SpecDisp::analyzerPrintState() const
+{
+    const auto selectedEntry = [](const QListWidget& list) {
+        const QListWidgetItem* item = list.currentRow() >= 0 ? list.currentItem() : nullptr;
+        return item != nullptr ? item->text() : QString();
+    };
+    reports::AnalyzerPrintState state;
+    state.traceOption = DisplayTraceControl.selected();
+    state.markerPoint = HScroll1->Value();
+    state.bandwidth = AnalyzerBandwidth->text();
+    state.blueSignal = selectedEntry(*BlueSignalSelectControl);
+    state.yellowSignal = selectedEntry(*YellowSignalSelectControl);
+    state.blueGain = BlueTraceGainDisplay->text();
+    state.yellowGain = YellowTraceGainDisplay->text();
+    state.markerFrequency = MarkerXLabel->text();
+    state.blueMarker = BlueMarkerLabel->text();
+    state.yellowMarker = YellowMarkerLabel->text();
+    state.averagerMode = AveragerModeButton->text();
+    state.numAverages = NumAveragesDisplay->text();
+    return state;
+}
+
 void SpecDisp::Command1_Click()
 {
+    // A failure of the dialog or the printer ends the handler without a message.
+    try {
+        // Cancel prints nothing and shows nothing.
+        if (!ui::showPrinterDialog(this))
+            return;
+        bool printed = false;
+        {
+            reports::PainterPagePrinter printer(&ui::currentPrinter());
+            printed = printer.active() && reports::PrintSpectrumAnalyzer(printer, true);
+        }
+        if (!printed)
+            ui::messageBox(QStringLiteral("Print Error"), QStringLiteral("Error printing Spectrum Analyzer, check printer."), ui::MessageButtons::Ok,
+                           ui::MessageIcon::Critical);
+    } catch (const std::exception&) {
+    }
 }
 
 void SpecDisp::Command4_Click()

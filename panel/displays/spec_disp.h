@@ -20,6 +20,7 @@
 #include "link/display_windows.h"
 #include "main/control_windows.h"
 #include "main/view_menus.h"
+#include "reports/print_views.h"
 #include "settings/analyzer_bandwidth.h"
 #include "core/tables.h"
 #include "ui/controls.h"
@@ -62,7 +63,8 @@ class SpecDisp : public ui::Form,
                  public AnalyzerLabelling,
                  public AnalyzerViewControls,
                  public LiveDisplayButtons,
-                 public AnalyzerHandBack {
+                 public AnalyzerHandBack,
+                 public reports::AnalyzerPrintView {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = kAnalyzerWindow;
@@ -93,6 +95,8 @@ public:
     // What the spectral inverse filter window gives back at its unload.
     void clearPicture() override;
     void showRunState() override;
+    // What its printout reads.
+    reports::AnalyzerPrintState analyzerPrintState() const override;
 
     // Handlers.
     void SpecTimer_Timer();
@@ -112,7 +116,7 @@ public:
     void Form_MouseMove(int button, double x, double y);
     void Form_MouseUp(int button, double x, double y);
     void Command3_Click();  // Find Peak
-    // Printing belongs to the printouts; until they exist the button does nothing.
+    // Print: the printer dialog, then the analyzer printout on a page of its own.
     void Command1_Click();
     void Command4_Click();  // Close
     void MarkerInitButton_Click();

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace reports {
 
 namespace {
@@ -149,7 +151,12 @@ void PainterPagePrinter::drawLineSegment(QPointF from, QPointF to, LineStyle sty
         return;
     QPen pen(Qt::black);
     pen.setWidth(0);
-    pen.setStyle(style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    if (style == LineStyle::Dotted) {
+        // Dots of 1/72 inch whatever the resolution: dots of one device pixel
+        // would print as a faint solid line on a printer of 1200 dpi.
+        const double dot = std::max(1.0, device_->logicalDpiX() / 72.0);
+        pen.setDashPattern({dot, dot});
+    }
     painter_->setPen(pen);
     painter_->drawLine(QPointF(toDeviceX(from.x()), toDeviceY(from.y())), QPointF(toDeviceX(to.x()), toDeviceY(to.y())));
 }
