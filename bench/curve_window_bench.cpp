@@ -5,6 +5,8 @@
 // against the same plot drawn one canvas line per segment.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "equalizers/curve_drawn_window.h"
 #include "laid_out_main_window.h"
 #include "panel_state.h"
@@ -84,11 +86,5 @@ BENCHMARK(mouseMove)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggr
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

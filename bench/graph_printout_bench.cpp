@@ -8,12 +8,13 @@
 // when QT_QPA_PLATFORM is not).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "link/polls.h"
 #include "recording_page_printer.h"
 #include "reports/graph_printouts.h"
 #include "settings/settings.h"
 
-#include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -90,13 +91,5 @@ BENCHMARK(bothRecorded)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -9,6 +9,8 @@
 // Run on the offscreen platform (set here when QT_QPA_PLATFORM is not).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "laid_out_main_window.h"
 #include "link/update_driver.h"
 #include "main/apply_dsp_setup.h"
@@ -20,7 +22,6 @@
 #include "reports/setup_report.h"
 #include "settings/settings.h"
 
-#include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -125,14 +126,5 @@ BENCHMARK(writeReportFile)->Unit(benchmark::kMillisecond)->Repetitions(10)->Repo
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    resetPanelState();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { resetPanelState(); });
 }

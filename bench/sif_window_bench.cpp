@@ -16,6 +16,8 @@
 // Run on the offscreen platform (set here when QT_QPA_PLATFORM is not).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "adaptive/sif_window.h"
 #include "core/library.h"
 #include "laid_out_main_window.h"
@@ -34,7 +36,6 @@
 #include "ui/form.h"
 #include "ui/ui_script.h"
 
-#include <QApplication>
 
 #include <chrono>
 #include <cmath>
@@ -166,13 +167,5 @@ BENCHMARK(sifBuildOnThePacedLine)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

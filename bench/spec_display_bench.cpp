@@ -9,6 +9,8 @@
 // when QT_QPA_PLATFORM is not).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "displays/spec_disp.h"
 #include "link/polls.h"
 #include "settings/panel_state.h"
@@ -16,7 +18,6 @@
 #include "ui/form.h"
 #include "ui/ui_script.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -116,14 +117,5 @@ BENCHMARK(realisticGridTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Rep
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ui::Windows::resetForTests();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { ui::Windows::resetForTests(); });
 }
