@@ -25,19 +25,6 @@ namespace {
 constexpr int kContentsTopic = 1;
 constexpr int kFastStartTopic = 3;
 
-// Puts the screen pointer back as it was when the guard was made, however the
-// command ends.
-class PointerRestore {
-public:
-    PointerRestore() : was_(ui::busyPointer()) {}
-    ~PointerRestore() { ui::setBusyPointer(was_); }
-    PointerRestore(const PointerRestore&) = delete;
-    PointerRestore& operator=(const PointerRestore&) = delete;
-
-private:
-    bool was_;
-};
-
 // The settings reader keeps the description and the plain caption while the
 // settings load; the flag must not outlive the load, whatever happens in it.
 class SettingsLoadingScope {
@@ -72,7 +59,7 @@ void reportToFile(RavazaControl& main, bool append)
 
         bool written = false;
         {
-            const PointerRestore pointer;
+            const ui::PointerRestore pointer;
             ui::setBusyPointer(true);
             QString report;
             if (reports->BuildSetupReport(report)) {

@@ -24,19 +24,6 @@
 
 namespace {
 
-// Puts the screen pointer back as it was when the guard was made, however
-// the print ends.
-class PointerRestore {
-public:
-    PointerRestore() : was_(ui::busyPointer()) {}
-    ~PointerRestore() { ui::setBusyPointer(was_); }
-    PointerRestore(const PointerRestore&) = delete;
-    PointerRestore& operator=(const PointerRestore&) = delete;
-
-private:
-    bool was_;
-};
-
 // The PDF File entry prints to a file the operator names now; nothing when
 // the operator cancelled.
 std::optional<QString> choosePdfFile()
@@ -130,7 +117,7 @@ void ChkPrinterForm::Command1_Click()
 
     setEnabled(false);
     {
-        const PointerRestore pointer;
+        const ui::PointerRestore pointer;
         ui::setBusyPointer(true);
         QString report;
         if (reports::BuildSetupReport(report)) {

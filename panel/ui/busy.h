@@ -8,6 +8,19 @@ namespace ui {
 void setBusyPointer(bool busy);
 bool busyPointer();
 
+// Puts the pointer back as it was when the guard was made, however the
+// command it guards ends.
+class PointerRestore {
+public:
+    PointerRestore() : was_(busyPointer()) {}
+    ~PointerRestore() { setBusyPointer(was_); }
+    PointerRestore(const PointerRestore&) = delete;
+    PointerRestore& operator=(const PointerRestore&) = delete;
+
+private:
+    bool was_;
+};
+
 } // namespace ui
 
 #endif
