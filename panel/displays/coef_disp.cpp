@@ -193,35 +193,21 @@ const displaylayout::DisplayLayoutTable& coefDisplayLayoutTable()
     return table;
 }
 
-CoefDisp::CoefDisp() : ui::Form(kFormName)
+CoefDisp::CoefDisp()
+    : displaylayout::LiveDisplayWindow(kFormName, coefDisplayLayoutTable(), kDesignClientWidthTwips,
+                                       kDesignClientHeightTwips)
 {
     setWindowTitle(QStringLiteral("Coefficient Display"));
     buildControls();
     connectHandlers();
-    // Its first size: the minimum outer size, with no frame known yet.
-    resize(static_cast<int>(std::ceil(8760.0 / ui::kTwipsPerPixel)),
-           static_cast<int>(std::ceil(6720.0 / ui::kTwipsPerPixel)));
-    // The controls stand at their places for the design client area until the
-    // first pass lays the window out.
-    displaylayout::LayoutInput design{kDesignClientWidthTwips, kDesignClientHeightTwips, 6720, false, 1};
-    layout_.applyPass(displaylayout::layOutDisplay(coefDisplayLayoutTable(), design));
+    placeAtDesignSize();
 }
 
 CoefDisp::~CoefDisp() = default;
 
 void CoefDisp::buildControls()
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
-
-    PlotPicture = ui::make<ui::Picture>(this, QStringLiteral("PlotPicture"));
-    PlotPicture->setBackColor(Qt::black);
-    PlotPicture->setGeometry(rect());
-    PlotPicture->clear();
-    PlotPicture->installEventFilter(this);
-    PlotPicture->setMouseTracking(false);
+    buildPlotPicture();
 
     const auto bindLabel = [this](int id, const char* name, const char* caption) {
         QLabel* label = ui::make<QLabel>(this, QLatin1String(name), QLatin1String(caption));
@@ -392,14 +378,7 @@ void CoefDisp::CoefTimer_Timer()
 void CoefDisp::drawCoefs()
 {
     const velq::Functions& lib = velq::lib();
-    if (!surface_) {
-        surface_ = std::make_unique<ui::TraceImageSurface>(PlotPicture->image());
-        surface_->setOnFinished([picture = PlotPicture] { picture->update(); });
-    }
-    surface_->attach({lib.VelqRegisterSurface, lib.VelqReleaseSurface});
-    // The image follows the picture's size before every drawing call.
-    PlotPicture->image();
-    lib.DrawCoefs(surface_->deviceContext(), PixelsPerUnitY, VerticalScale, CoefsPerColumn,
+    lib.DrawCoefs(traceSurface(lib).deviceContext(), PixelsPerUnitY, VerticalScale, CoefsPerColumn,
                   static_cast<uint16_t>(Panel.CoefWindowStart), LiveData.CoefBuffer.data(), CoefTraceY.data(),
                   CoefPixelX.data());
 }
@@ -506,12 +485,6 @@ void CoefDisp::HScroll1_Scroll()
     UpdateCoefMarker();
 }
 
-QPoint CoefDisp::toPixels(double x, double y) const
-{
-    return QPoint(core::toInt32(x * ClientWidthTwips / (ui::kTwipsPerPixel * scaleWidth_)),
-                  core::toInt32(y * ClientHeightTwips / (ui::kTwipsPerPixel * scaleHeight_)));
-}
-
 void CoefDisp::DrawCoefGrid()
 {
     const PlotGrid& grid = largePlot() ? kLargeGrid : kNormalGrid;
@@ -593,24 +566,6 @@ void CoefDisp::FindPeak_Click()
     // Choosing the zoom again centres the window on the peak.
     ZoomControl.clearAll();
     ZoomControl.select(zoomIndexLimited(Panel.CoefZoomIndex));
-}
-
-void CoefDisp::Form_MouseDown(int button, double x, double y)
-{
-    (void)y;
-    moveMarkerByMouse(button, x);
-}
-
-void CoefDisp::Form_MouseMove(int button, double x, double y)
-{
-    (void)y;
-    moveMarkerByMouse(button, x);
-}
-
-void CoefDisp::Form_MouseUp(int button, double x, double y)
-{
-    (void)y;
-    moveMarkerByMouse(button, x);
 }
 
 void CoefDisp::moveMarkerByMouse(int button, double x)
@@ -702,78 +657,14 @@ void CoefDisp::Form_Unload(bool& cancel)
                    ui::MessageButtons::Ok, ui::MessageIcon::Information);
 }
 
-displaylayout::WindowState CoefDisp::windowState() const
-{
-    if (isMinimized())
-        return displaylayout::WindowState::Minimized;
-    if (isMaximized() || isFullScreen())
-        return displaylayout::WindowState::Maximized;
-    return displaylayout::WindowState::Normal;
-}
-
-QSize CoefDisp::frameExtraPixels() const
-{
-    // Offscreen and a bare X server have no frame: the outer size is the client's.
-    const QSize extra = frameGeometry().size() - size();
-    return QSize(std::max(extra.width(), 0), std::max(extra.height(), 0));
-}
-
-QSizeF CoefDisp::outerSizeTwips() const
-{
-    const QSize outer = size() + frameExtraPixels();
-    return QSizeF(outer.width() * ui::kTwipsPerPixel, outer.height() * ui::kTwipsPerPixel);
-}
-
-void CoefDisp::setMinimumOuterSize()
-{
-    const displaylayout::DisplayLayoutTable& table = coefDisplayLayoutTable();
-    const QSize extra = frameExtraPixels();
-    const QSize minimum(static_cast<int>(std::ceil(table.minOuterWidth / ui::kTwipsPerPixel)) - extra.width(),
-                        static_cast<int>(std::ceil(table.minOuterHeight / ui::kTwipsPerPixel)) - extra.height());
-    if (minimumSize() != minimum)
-        setMinimumSize(minimum);
-}
-
-displaylayout::LayoutInput CoefDisp::layoutInput() const
-{
-    return {ClientWidthTwips, ClientHeightTwips, outerSizeTwips().height(), largePlot(), Settings.AveragerMode};
-}
-
 void CoefDisp::Form_Resize()
 {
-    PlotPicture->setGeometry(rect());
-    const displaylayout::WindowState state = windowState();
-    const displaylayout::DisplayLayoutTable& table = coefDisplayLayoutTable();
-    if (state == displaylayout::WindowState::Minimized) {
-        LastWindowState = static_cast<int16_t>(state);
+    if (!passGoesOn()) {
+        if (displaylayout::windowStateOf(*this) == displaylayout::WindowState::Minimized)
+            LastWindowState = static_cast<int16_t>(displaylayout::WindowState::Minimized);
         return;
     }
-    if (state == displaylayout::WindowState::Normal) {
-        setMinimumOuterSize();
-        const displaylayout::SizeCheck check = displaylayout::checkWindowSize(table, state, outerSizeTwips());
-        if (check.correctedOuterSize) {
-            // Whole pixels that satisfy the correction.
-            const QSize extra = frameExtraPixels();
-            const QSize wanted(static_cast<int>(std::ceil(check.correctedOuterSize->width() / ui::kTwipsPerPixel)) - extra.width(),
-                               static_cast<int>(std::ceil(check.correctedOuterSize->height() / ui::kTwipsPerPixel)) - extra.height());
-            // Asked once per actual size: a window system that refuses the
-            // size gets the window laid out at the size it gave.
-            if (wanted != size() && correctedFrom_ != size()) {
-                correctedFrom_ = size();
-                resize(wanted);
-                if (check.correctionEndsPass)
-                    return;
-            }
-        }
-    }
-
-    PlotPicture->setGeometry(rect());
-    PlotPicture->clear();
-    ClientWidthTwips = core::toInt32(static_cast<int64_t>(width()) * ui::kTwipsPerPixel);
-    ClientHeightTwips = core::toInt32(static_cast<int64_t>(height()) * ui::kTwipsPerPixel);
-    scaleHeight_ = kScaleHeight;
-    scaleWidth_ = kScaleWidth;
-    const displaylayout::DisplayLayout layout = displaylayout::layOutDisplay(table, layoutInput());
+    const displaylayout::DisplayLayout layout = layOutClient();
     std::copy(layout.traces.pointX.begin(), layout.traces.pointX.end(), CoefPointX.begin());
     std::copy(layout.traces.pixelX.begin(), layout.traces.pixelX.end(), CoefPixelX.begin());
     CoefTraceY.fill(layout.traces.baseLinePixelY);
@@ -782,7 +673,7 @@ void CoefDisp::Form_Resize()
     layout_.applyPass(layout);
 
     // Back from minimized: the display starts over.
-    const displaylayout::WindowState now = windowState();
+    const displaylayout::WindowState now = displaylayout::windowStateOf(*this);
     if (now != displaylayout::WindowState::Minimized && LastWindowState == 1)
         Command1_Click();
     LastWindowState = static_cast<int16_t>(now);
@@ -793,35 +684,5 @@ void CoefDisp::HideControls_Click()
     PlotPicture->clear();
     resetTraceTables();
     Panel.CoefMarkerColumn = 0;
-    layout_.applyToggle(displaylayout::layOutDisplay(coefDisplayLayoutTable(), layoutInput()));
-}
-
-void CoefDisp::changeEvent(QEvent* event)
-{
-    ui::Form::changeEvent(event);
-    // Minimizing and restoring need not change the size, yet are a pass.
-    if (event->type() == QEvent::WindowStateChange)
-        ui::runTrapped(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
-}
-
-bool CoefDisp::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != PlotPicture)
-        return ui::Form::eventFilter(watched, event);
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    // Down and up report the button that changed, a move the buttons held.
-    const Qt::MouseButtons buttons = type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button());
-    const int state = buttons == Qt::LeftButton ? 1 : buttons == Qt::RightButton ? 2 : buttons == Qt::MiddleButton ? 4 : 0;
-    const double x = ClientWidthTwips > 0 ? mouse->position().x() * ui::kTwipsPerPixel * scaleWidth_ / ClientWidthTwips : 0;
-    const double y = ClientHeightTwips > 0 ? mouse->position().y() * ui::kTwipsPerPixel * scaleHeight_ / ClientHeightTwips : 0;
-    if (type == QEvent::MouseButtonPress)
-        ui::runTrapped(QStringLiteral("Form_MouseDown"), [&] { Form_MouseDown(state, x, y); });
-    else if (type == QEvent::MouseMove)
-        ui::runTrapped(QStringLiteral("Form_MouseMove"), [&] { Form_MouseMove(state, x, y); });
-    else
-        ui::runTrapped(QStringLiteral("Form_MouseUp"), [&] { Form_MouseUp(state, x, y); });
-    return true;
+    layout_.applyToggle(layOutNow());
 }

@@ -13,7 +13,7 @@
 #ifndef PANEL_DISPLAYS_COEF_DISP_H
 #define PANEL_DISPLAYS_COEF_DISP_H
 
-#include "displays/display_layout.h"
+#include "displays/display_window.h"
 #include "displays/trace_image_surface.h"
 #include "link/display_windows.h"
 #include "main/control_windows.h"
@@ -40,7 +40,7 @@ class QTimer;
 // The coefficient display's layout table (the engine's differences).
 const displaylayout::DisplayLayoutTable& coefDisplayLayoutTable();
 
-class CoefDisp : public ui::Form,
+class CoefDisp : public displaylayout::LiveDisplayWindow,
                  public CoefDisplayLabelling,
                  public LiveDisplayButtons,
                  public reports::CoefDisplayPrintView {
@@ -79,11 +79,6 @@ public:
     void VScaleControl_Click(int index);
     void HScroll1_Change();
     void HScroll1_Scroll();
-    // Button state as the window reports it: 1 exactly the left button; X and
-    // Y in display units.
-    void Form_MouseDown(int button, double x, double y);
-    void Form_MouseMove(int button, double x, double y);
-    void Form_MouseUp(int button, double x, double y);
     void FindPeak_Click();
     // Print: the printer dialog, then the coefficient printout on a page of its own.
     void PrintButton_Click();
@@ -94,7 +89,6 @@ public:
     void UpdateCoefMarker();
 
     // Controls, under their names.
-    ui::Picture* PlotPicture = nullptr;  // the client area, black, under the controls
     QGroupBox* Frame1 = nullptr;     // "Scale"
     QGroupBox* Frame2 = nullptr;     // "Filter Select"
     QGroupBox* Frame3 = nullptr;     // "Coefficients to Display"
@@ -106,7 +100,6 @@ public:
     QPushButton* CloseButton = nullptr;
     QPushButton* Command1 = nullptr;     // hidden "Full"
     QPushButton* DisplayInit = nullptr;  // hidden "Display Init"
-    QCheckBox* HideControls = nullptr;
     QTimer* CoefTimer = nullptr;
     QLabel* XAxisMinLabel = nullptr;
     QLabel* XAxisMaxLabel = nullptr;
@@ -121,9 +114,6 @@ public:
     QLabel* ScaleMessage = nullptr;  // hidden
 
     // Window state.
-    int16_t RedrawTick = 0;
-    int32_t ClientWidthTwips = 0;
-    int32_t ClientHeightTwips = 0;
     std::array<int16_t, kLastColumn + 1> CoefPointX{};
     std::array<int16_t, kLastColumn + 1> CoefPixelX{};
     std::array<int16_t, kLastColumn + 1> CoefTraceY{};
@@ -132,17 +122,9 @@ public:
     double CoefsPerColumn = 1;
     int16_t LastWindowState = 0;
 
-    // The window's user scale: the design client twips until the first
-    // layout pass sets the display units.
-    double scaleWidth() const { return scaleWidth_; }
-    double scaleHeight() const { return scaleHeight_; }
     bool largePlot() const;
     // The window length of the present zoom, or the filter's length when shorter.
     int windowLength() const;
-
-protected:
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -150,23 +132,9 @@ private:
     void resetTraceTables();
     void drawCoefs();
     void drawMarkerLine(int column, const QColor& colour);
-    // Display units to pixels of the picture.
-    QPoint toPixels(double x, double y) const;
-    void moveMarkerByMouse(int button, double x);
-    displaylayout::LayoutInput layoutInput() const;
-    displaylayout::WindowState windowState() const;
-    QSizeF outerSizeTwips() const;
-    QSize frameExtraPixels() const;
-    void setMinimumOuterSize();
+    void moveMarkerByMouse(int button, double x) override;
 
     ui::OptionGroup FilterSelectControl_;  // 0..7
-    std::unique_ptr<ui::TraceImageSurface> surface_;
-    displaylayout::DisplayLayoutApplier layout_;
-    double scaleWidth_ = kDesignClientWidthTwips;
-    double scaleHeight_ = kDesignClientHeightTwips;
-    // The outer size a correction was last requested from: a window system
-    // that refuses the correction gets laid out at the size it gave.
-    QSize correctedFrom_;
 };
 
 #endif

@@ -219,34 +219,21 @@ void StartSpectrumTimer()
         analyzer->SpecTimer->start();
 }
 
-SpecDisp::SpecDisp() : ui::Form(kFormName)
+SpecDisp::SpecDisp()
+    : displaylayout::LiveDisplayWindow(kFormName, analyzerLayoutTable(), kDesignClientWidthTwips,
+                                       kDesignClientHeightTwips)
 {
     setWindowTitle(QStringLiteral("460-line Spectrum Analyzer"));
     buildControls();
     connectHandlers();
-    resize(static_cast<int>(std::ceil(7575.0 / ui::kTwipsPerPixel)),
-           static_cast<int>(std::ceil(6330.0 / ui::kTwipsPerPixel)));
-    // The controls stand at their places for the design client area until the
-    // first pass lays the window out.
-    displaylayout::LayoutInput design{kDesignClientWidthTwips, kDesignClientHeightTwips, 6330, false, 1};
-    layout_.applyPass(displaylayout::layOutDisplay(analyzerLayoutTable(), design));
+    placeAtDesignSize();
 }
 
 SpecDisp::~SpecDisp() = default;
 
 void SpecDisp::buildControls()
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
-
-    PlotPicture = ui::make<ui::Picture>(this, QStringLiteral("PlotPicture"));
-    PlotPicture->setBackColor(Qt::black);
-    PlotPicture->setGeometry(rect());
-    PlotPicture->clear();
-    PlotPicture->installEventFilter(this);
-    PlotPicture->setMouseTracking(false);
+    buildPlotPicture();
 
     const auto bindLabel = [this](int id, const QString& name, const QString& caption, QColor colour = Qt::white) {
         QLabel* label = ui::make<QLabel>(this, name, caption);
@@ -534,14 +521,7 @@ void SpecDisp::drawTraces()
     if (!(scale > 0))
         return;
     const velq::Functions& lib = velq::lib();
-    if (!surface_) {
-        surface_ = std::make_unique<ui::TraceImageSurface>(PlotPicture->image());
-        surface_->setOnFinished([picture = PlotPicture] { picture->update(); });
-    }
-    surface_->attach({lib.VelqRegisterSurface, lib.VelqReleaseSurface});
-    // The image follows the picture's size before every drawing call.
-    PlotPicture->image();
-    lib.DrawSpectrum(surface_->deviceContext(), Settings.TraceSelect, scale, BlueTraceY.data(), YellowTraceY.data(),
+    lib.DrawSpectrum(traceSurface(lib).deviceContext(), Settings.TraceSelect, scale, BlueTraceY.data(), YellowTraceY.data(),
                      TracePixelX.data(), LiveData.SpectrumBufferA.data(), LiveData.SpectrumBufferB.data());
 }
 
@@ -559,12 +539,6 @@ void SpecDisp::showOverload()
     };
     show(*YellowTraceOVLDisplay, *YellowMarkerLabel, yellowOverload, Qt::yellow);
     show(*BlueTraceOVLDisplay, *BlueMarkerLabel, blueOverload, Qt::cyan);
-}
-
-QPoint SpecDisp::toPixels(double x, double y) const
-{
-    return QPoint(core::toInt32(x * ClientWidthTwips / (ui::kTwipsPerPixel * scaleWidth_)),
-                  core::toInt32(y * ClientHeightTwips / (ui::kTwipsPerPixel * scaleHeight_)));
 }
 
 void SpecDisp::DrawSpectrumGrid()
@@ -742,24 +716,6 @@ void SpecDisp::Command3_Click()
     HScroll1->setValue(best);
 }
 
-void SpecDisp::Form_MouseDown(int button, double x, double y)
-{
-    (void)y;
-    moveMarkerByMouse(button, x);
-}
-
-void SpecDisp::Form_MouseMove(int button, double x, double y)
-{
-    (void)y;
-    moveMarkerByMouse(button, x);
-}
-
-void SpecDisp::Form_MouseUp(int button, double x, double y)
-{
-    (void)y;
-    moveMarkerByMouse(button, x);
-}
-
 void SpecDisp::moveMarkerByMouse(int button, double x)
 {
     if (button != 1)
@@ -859,75 +815,11 @@ void SpecDisp::Form_Unload(bool& cancel)
                    ui::MessageButtons::Ok, ui::MessageIcon::Information);
 }
 
-displaylayout::WindowState SpecDisp::windowState() const
-{
-    if (isMinimized())
-        return displaylayout::WindowState::Minimized;
-    if (isMaximized() || isFullScreen())
-        return displaylayout::WindowState::Maximized;
-    return displaylayout::WindowState::Normal;
-}
-
-QSize SpecDisp::frameExtraPixels() const
-{
-    // Offscreen and a bare X server have no frame: the outer size is the client's.
-    const QSize extra = frameGeometry().size() - size();
-    return QSize(std::max(extra.width(), 0), std::max(extra.height(), 0));
-}
-
-QSizeF SpecDisp::outerSizeTwips() const
-{
-    const QSize outer = size() + frameExtraPixels();
-    return QSizeF(outer.width() * ui::kTwipsPerPixel, outer.height() * ui::kTwipsPerPixel);
-}
-
-void SpecDisp::setMinimumOuterSize()
-{
-    const displaylayout::DisplayLayoutTable& table = analyzerLayoutTable();
-    const QSize extra = frameExtraPixels();
-    const QSize minimum(static_cast<int>(std::ceil(table.minOuterWidth / ui::kTwipsPerPixel)) - extra.width(),
-                        static_cast<int>(std::ceil(table.minOuterHeight / ui::kTwipsPerPixel)) - extra.height());
-    if (minimumSize() != minimum)
-        setMinimumSize(minimum);
-}
-
-displaylayout::LayoutInput SpecDisp::layoutInput() const
-{
-    return {ClientWidthTwips, ClientHeightTwips, outerSizeTwips().height(), tallPlot(), Settings.AveragerMode};
-}
-
 void SpecDisp::Form_Resize()
 {
-    PlotPicture->setGeometry(rect());
-    const displaylayout::WindowState state = windowState();
-    const displaylayout::DisplayLayoutTable& table = analyzerLayoutTable();
-    if (state == displaylayout::WindowState::Minimized)
+    if (!passGoesOn())
         return;
-    if (state == displaylayout::WindowState::Normal) {
-        setMinimumOuterSize();
-        const displaylayout::SizeCheck check = displaylayout::checkWindowSize(table, state, outerSizeTwips());
-        if (check.correctedOuterSize) {
-            const QSize extra = frameExtraPixels();
-            const QSize wanted(static_cast<int>(std::ceil(check.correctedOuterSize->width() / ui::kTwipsPerPixel)) - extra.width(),
-                               static_cast<int>(std::ceil(check.correctedOuterSize->height() / ui::kTwipsPerPixel)) - extra.height());
-            // Asked once per actual size: a window system that refuses the
-            // size gets the window laid out at the size it gave.
-            if (wanted != size() && correctedFrom_ != size()) {
-                correctedFrom_ = size();
-                resize(wanted);
-                if (check.correctionEndsPass)
-                    return;
-            }
-        }
-    }
-
-    PlotPicture->setGeometry(rect());
-    PlotPicture->clear();
-    ClientWidthTwips = core::toInt32(static_cast<int64_t>(width()) * ui::kTwipsPerPixel);
-    ClientHeightTwips = core::toInt32(static_cast<int64_t>(height()) * ui::kTwipsPerPixel);
-    scaleHeight_ = kScaleHeight;
-    scaleWidth_ = kScaleWidth;
-    const displaylayout::DisplayLayout layout = displaylayout::layOutDisplay(table, layoutInput());
+    const displaylayout::DisplayLayout layout = layOutClient();
     std::copy(layout.traces.pointX.begin(), layout.traces.pointX.end(), TracePointX.begin());
     std::copy(layout.traces.pixelX.begin(), layout.traces.pixelX.end(), TracePixelX.begin());
     BlueTraceY.fill(layout.traces.baseLinePixelY);
@@ -939,35 +831,5 @@ void SpecDisp::HideControls_Click()
 {
     PlotPicture->clear();
     resetTraceTables();
-    layout_.applyToggle(displaylayout::layOutDisplay(analyzerLayoutTable(), layoutInput()));
-}
-
-void SpecDisp::changeEvent(QEvent* event)
-{
-    ui::Form::changeEvent(event);
-    // Minimizing and restoring need not change the size, yet are a pass.
-    if (event->type() == QEvent::WindowStateChange)
-        ui::runTrapped(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
-}
-
-bool SpecDisp::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != PlotPicture)
-        return ui::Form::eventFilter(watched, event);
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    // Down and up report the button that changed, a move the buttons held.
-    const Qt::MouseButtons buttons = type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button());
-    const int state = buttons == Qt::LeftButton ? 1 : buttons == Qt::RightButton ? 2 : buttons == Qt::MiddleButton ? 4 : 0;
-    const double x = ClientWidthTwips > 0 ? mouse->position().x() * ui::kTwipsPerPixel * scaleWidth_ / ClientWidthTwips : 0;
-    const double y = ClientHeightTwips > 0 ? mouse->position().y() * ui::kTwipsPerPixel * scaleHeight_ / ClientHeightTwips : 0;
-    if (type == QEvent::MouseButtonPress)
-        ui::runTrapped(QStringLiteral("Form_MouseDown"), [&] { Form_MouseDown(state, x, y); });
-    else if (type == QEvent::MouseMove)
-        ui::runTrapped(QStringLiteral("Form_MouseMove"), [&] { Form_MouseMove(state, x, y); });
-    else
-        ui::runTrapped(QStringLiteral("Form_MouseUp"), [&] { Form_MouseUp(state, x, y); });
-    return true;
+    layout_.applyToggle(layOutNow());
 }

@@ -15,7 +15,7 @@
 #ifndef PANEL_DISPLAYS_SPEC_DISP_H
 #define PANEL_DISPLAYS_SPEC_DISP_H
 
-#include "displays/display_layout.h"
+#include "displays/display_window.h"
 #include "displays/trace_image_surface.h"
 #include "link/display_windows.h"
 #include "main/control_windows.h"
@@ -59,7 +59,7 @@ QString analyzerLevelReadout(int16_t pixelY, double pixelsPerUnit);
 // not loaded.
 void StartSpectrumTimer();
 
-class SpecDisp : public ui::Form,
+class SpecDisp : public displaylayout::LiveDisplayWindow,
                  public AnalyzerLabelling,
                  public AnalyzerViewControls,
                  public LiveDisplayButtons,
@@ -110,11 +110,6 @@ public:
     void AveragerClearButton_Click();
     void NumAveragesScroll_Change();
     void HScroll1_Change();
-    // Button state as the window reports it: 1 exactly the left button; X and
-    // Y in display units.
-    void Form_MouseDown(int button, double x, double y);
-    void Form_MouseMove(int button, double x, double y);
-    void Form_MouseUp(int button, double x, double y);
     void Command3_Click();  // Find Peak
     // Print: the printer dialog, then the analyzer printout on a page of its own.
     void Command1_Click();
@@ -126,7 +121,6 @@ public:
     void UpdateSpectrumMarker();
 
     // Controls, under their names.
-    ui::Picture* PlotPicture = nullptr;  // the client area, black, under the controls
     ui::OptionGroup DisplayTraceControl;  // 0 Blue, 1 Yellow, 2 Both
     QListWidget* YellowSignalSelectControl = nullptr;
     QListWidget* BlueSignalSelectControl = nullptr;
@@ -146,7 +140,6 @@ public:
     QPushButton* Command1 = nullptr;  // "Print"
     QPushButton* Command4 = nullptr;  // "Close"
     QPushButton* MarkerInitButton = nullptr;  // hidden
-    QCheckBox* HideControls = nullptr;
     QTimer* SpecTimer = nullptr;
     QLabel* MarkerXLabel = nullptr;
     QLabel* YellowMarkerLabel = nullptr;
@@ -159,23 +152,14 @@ public:
 
     // Window state.
     int16_t FormLoading = 0;
-    int16_t RedrawTick = 0;
-    int32_t ClientWidthTwips = 0;
-    int32_t ClientHeightTwips = 0;
     std::array<int16_t, kLastTableEntry + 1> TracePointX{};
     std::array<int16_t, kLastTableEntry + 1> TracePixelX{};
     std::array<int16_t, kLastTableEntry + 1> BlueTraceY{};
     std::array<int16_t, kLastTableEntry + 1> YellowTraceY{};
 
-    double scaleWidth() const { return scaleWidth_; }
-    double scaleHeight() const { return scaleHeight_; }
     bool tallPlot() const;
     // Pixels per display unit down, the tall plot's enlargement included.
     double pixelsPerUnit() const;
-
-protected:
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -189,19 +173,7 @@ private:
     void drawTraces();
     void drawMarkerLine(int point, const QColor& colour);
     void showAveragerMode();
-    QPoint toPixels(double x, double y) const;
-    void moveMarkerByMouse(int button, double x);
-    displaylayout::LayoutInput layoutInput() const;
-    displaylayout::WindowState windowState() const;
-    QSizeF outerSizeTwips() const;
-    QSize frameExtraPixels() const;
-    void setMinimumOuterSize();
-
-    std::unique_ptr<ui::TraceImageSurface> surface_;
-    displaylayout::DisplayLayoutApplier layout_;
-    double scaleWidth_ = kDesignClientWidthTwips;
-    double scaleHeight_ = kDesignClientHeightTwips;
-    QSize correctedFrom_;
+    void moveMarkerByMouse(int button, double x) override;
 };
 
 #endif

@@ -1,0 +1,224 @@
+#include "displays/display_window.h"
+
+#include "core/library.h"
+#include "core/numbers.h"
+#include "settings/settings.h"
+#include "ui/geometry.h"
+#include "ui/error_trap.h"
+#include "ui/make_control.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace displaylayout {
+namespace {
+
+// Twips to whole pixels of the client, the frame taken off.
+QSize clientPixelsFor(QSizeF outerTwips, QSize frameExtra)
+{
+    return QSize(static_cast<int>(std::ceil(outerTwips.width() / ui::kTwipsPerPixel)) - frameExtra.width(),
+                 static_cast<int>(std::ceil(outerTwips.height() / ui::kTwipsPerPixel)) - frameExtra.height());
+}
+
+} // namespace
+
+WindowState windowStateOf(const QWidget& window)
+{
+    if (window.isMinimized())
+        return WindowState::Minimized;
+    if (window.isMaximized() || window.isFullScreen())
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+QSize frameExtraPixels(const QWidget& window)
+{
+    const QSize extra = window.frameGeometry().size() - window.size();
+    return QSize(std::max(extra.width(), 0), std::max(extra.height(), 0));
+}
+
+QSizeF outerSizeTwips(const QWidget& window)
+{
+    const QSize outer = window.size() + frameExtraPixels(window);
+    return QSizeF(outer.width() * ui::kTwipsPerPixel, outer.height() * ui::kTwipsPerPixel);
+}
+
+void setMinimumOuterSize(QWidget& window, const DisplayLayoutTable& table)
+{
+    const QSize minimum = clientPixelsFor(QSizeF(table.minOuterWidth, table.minOuterHeight), frameExtraPixels(window));
+    if (window.minimumSize() != minimum)
+        window.setMinimumSize(minimum);
+}
+
+bool correctionEndsPass(QWidget& window, const DisplayLayoutTable& table, QSize& correctedFrom)
+{
+    const WindowState state = windowStateOf(window);
+    if (state != WindowState::Normal)
+        return false;
+    setMinimumOuterSize(window, table);
+    const SizeCheck check = checkWindowSize(table, state, outerSizeTwips(window));
+    if (!check.correctedOuterSize)
+        return false;
+    // Whole pixels that satisfy the correction.
+    const QSize wanted = clientPixelsFor(*check.correctedOuterSize, frameExtraPixels(window));
+    // Asked once per actual size.
+    if (wanted == window.size() || correctedFrom == window.size())
+        return false;
+    correctedFrom = window.size();
+    window.resize(wanted);
+    return check.correctionEndsPass;
+}
+
+int32_t pixelsToTwips(int pixels)
+{
+    return core::toInt32(static_cast<int64_t>(pixels) * ui::kTwipsPerPixel);
+}
+
+QPoint unitsToPixels(const UserScale& scale, double x, double y)
+{
+    return QPoint(core::toInt32(x * scale.clientWidthTwips / (ui::kTwipsPerPixel * scale.scaleWidth)),
+                  core::toInt32(y * scale.clientHeightTwips / (ui::kTwipsPerPixel * scale.scaleHeight)));
+}
+
+LiveDisplayWindow::LiveDisplayWindow(const char* formName, const DisplayLayoutTable& table,
+                                     int designClientWidthTwips, int designClientHeightTwips)
+    : ui::Form(formName),
+      table_(table),
+      scaleWidth_(designClientWidthTwips),
+      scaleHeight_(designClientHeightTwips),
+      designClientWidthTwips_(designClientWidthTwips),
+      designClientHeightTwips_(designClientHeightTwips)
+{
+}
+
+LiveDisplayWindow::~LiveDisplayWindow() = default;
+
+void LiveDisplayWindow::buildPlotPicture()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+
+    PlotPicture = ui::make<ui::Picture>(this, QStringLiteral("PlotPicture"));
+    PlotPicture->setBackColor(Qt::black);
+    PlotPicture->setGeometry(rect());
+    PlotPicture->clear();
+    PlotPicture->installEventFilter(this);
+    PlotPicture->setMouseTracking(false);
+}
+
+void LiveDisplayWindow::placeAtDesignSize()
+{
+    resize(static_cast<int>(std::ceil(table_.minOuterWidth / ui::kTwipsPerPixel)),
+           static_cast<int>(std::ceil(table_.minOuterHeight / ui::kTwipsPerPixel)));
+    const LayoutInput design{designClientWidthTwips_, designClientHeightTwips_, table_.minOuterHeight, false, 1};
+    layout_.applyPass(layOutDisplay(table_, design));
+}
+
+bool LiveDisplayWindow::passGoesOn()
+{
+    PlotPicture->setGeometry(rect());
+    if (windowStateOf(*this) == WindowState::Minimized)
+        return false;
+    return !correctionEndsPass(*this, table_, correctedFrom_);
+}
+
+DisplayLayout LiveDisplayWindow::layOutClient()
+{
+    PlotPicture->setGeometry(rect());
+    PlotPicture->clear();
+    ClientWidthTwips = pixelsToTwips(width());
+    ClientHeightTwips = pixelsToTwips(height());
+    scaleHeight_ = table_.scaleHeight;
+    scaleWidth_ = table_.scaleWidth;
+    return layOutDisplay(table_, layoutInput());
+}
+
+DisplayLayout LiveDisplayWindow::layOutNow() const
+{
+    return layOutDisplay(table_, layoutInput());
+}
+
+LayoutInput LiveDisplayWindow::layoutInput() const
+{
+    return {ClientWidthTwips, ClientHeightTwips, outerSizeTwips(*this).height(), HideControls->isChecked(),
+            Settings.AveragerMode};
+}
+
+UserScale LiveDisplayWindow::userScale() const
+{
+    return {ClientWidthTwips, ClientHeightTwips, scaleWidth_, scaleHeight_};
+}
+
+QPoint LiveDisplayWindow::toPixels(double x, double y) const
+{
+    return unitsToPixels(userScale(), x, y);
+}
+
+ui::TraceImageSurface& LiveDisplayWindow::traceSurface(const velq::Functions& lib)
+{
+    if (!surface_) {
+        surface_ = std::make_unique<ui::TraceImageSurface>(PlotPicture->image());
+        surface_->setOnFinished([picture = PlotPicture] { picture->update(); });
+    }
+    surface_->attach({lib.VelqRegisterSurface, lib.VelqReleaseSurface});
+    // The image follows the picture's size before every drawing call.
+    PlotPicture->image();
+    return *surface_;
+}
+
+void LiveDisplayWindow::Form_MouseDown(int button, double x, double y)
+{
+    (void)y;
+    moveMarkerByMouse(button, x);
+}
+
+void LiveDisplayWindow::Form_MouseMove(int button, double x, double y)
+{
+    (void)y;
+    moveMarkerByMouse(button, x);
+}
+
+void LiveDisplayWindow::Form_MouseUp(int button, double x, double y)
+{
+    (void)y;
+    moveMarkerByMouse(button, x);
+}
+
+void LiveDisplayWindow::changeEvent(QEvent* event)
+{
+    ui::Form::changeEvent(event);
+    // Minimizing and restoring need not change the size, yet are a pass.
+    if (event->type() == QEvent::WindowStateChange)
+        ui::runTrapped(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
+}
+
+bool LiveDisplayWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != PlotPicture)
+        return ui::Form::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Down and up report the button that changed, a move the buttons held.
+    const Qt::MouseButtons buttons = type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button());
+    const int state = buttons == Qt::LeftButton ? 1 : buttons == Qt::RightButton ? 2 : buttons == Qt::MiddleButton ? 4 : 0;
+    const double x = ClientWidthTwips > 0 ? mouse->position().x() * ui::kTwipsPerPixel * scaleWidth_ / ClientWidthTwips : 0;
+    const double y = ClientHeightTwips > 0 ? mouse->position().y() * ui::kTwipsPerPixel * scaleHeight_ / ClientHeightTwips : 0;
+    if (type == QEvent::MouseButtonPress)
+        ui::runTrapped(QStringLiteral("Form_MouseDown"), [&] { Form_MouseDown(state, x, y); });
+    else if (type == QEvent::MouseMove)
+        ui::runTrapped(QStringLiteral("Form_MouseMove"), [&] { Form_MouseMove(state, x, y); });
+    else
+        ui::runTrapped(QStringLiteral("Form_MouseUp"), [&] { Form_MouseUp(state, x, y); });
+    return true;
+}
+
+} // namespace displaylayout
