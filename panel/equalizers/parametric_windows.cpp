@@ -34,19 +34,11 @@ const ParametricTwin kDualParametric{
     2835, 480, 540, 780, 3000, 5640, 1575,
     "Suggestion: Adjust each substage separately, with other substage clicked out.", 240, 6735};
 
-// The slider ends and positions of a window as it is created, before its
-// load: centre and boost sliders at 0 between the 16-bit ends, the ratio
-// sliders from 600 down to 29 (substages 0 and 2 at 29, 1 and 3 at 600), the
-// attenuator from 32767 at the top to -32768 at the bottom, there.
-constexpr int kWideMin = -32768;
-constexpr int kWideMax = 32767;
-constexpr int kRatioLeft = 600;
-constexpr int kRatioRightDesign = 29;
-constexpr int kGainTop = 192;
-constexpr int kGainBottom = 72;
-constexpr int kBoostLeft = -60;
-constexpr int kBoostRight = 16;
-
+// The sliders as the window is created, before its load: centre and boost
+// sliders at 0 between the 16-bit ends, the ratio sliders from 600 down to 29
+// (substages 0 and 2 at 29, 1 and 3 at 600), the attenuator from 32767 at the
+// top to -32768 at the bottom, there. The ends and positions come from
+// parametric_labels.h, whose label functions follow the load from this state.
 ui::ScrollBar* makeSlider(QWidget* parent, const QString& name, Qt::Orientation orientation, int minEnd, int maxEnd,
                           int value, int largeChange, int left, int top, int width, int height)
 {
@@ -62,17 +54,6 @@ ui::ScrollBar* makeSlider(QWidget* parent, const QString& name, Qt::Orientation 
 QString indexed(const char* name, int s)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(s);
-}
-
-// The lowest ratio (x 100) allowed at a centre given as a fraction of the
-// sample frequency: the bandwidth stays at or below about a third of the
-// sample frequency.
-int lowestRatioAt(float centre)
-{
-    const double n = core::roundHalfEven(static_cast<double>(centre) * 3 * 100);
-    if (!(n >= 29)) // also a centre that is not a number
-        return 29;
-    return n > 600 ? 600 : static_cast<int>(n);
 }
 
 } // namespace
@@ -99,8 +80,9 @@ ParametricWindow::ParametricWindow(const ParametricTwin& twin)
     frames.push_back(inputFrame);
     InputGainLabel = ui::make<QLabel>(inputFrame, QStringLiteral("InputGainLabel"), QStringLiteral("+99dB"),
                                       twin.inputGainLabelLeft, 420, 570, 195);
-    InputGainScroll = makeSlider(inputFrame, QStringLiteral("InputGainScroll"), Qt::Vertical, kWideMax, kWideMin,
-                                 kWideMin, 1, twin.inputGainScrollLeft, 660, 255, 1935);
+    InputGainScroll =
+        makeSlider(inputFrame, QStringLiteral("InputGainScroll"), Qt::Vertical, kParametricSliderHighest,
+                   kParametricSliderLowest, kParametricSliderLowest, 1, twin.inputGainScrollLeft, 660, 255, 1935);
     ZeroButton = ui::make<QPushButton>(inputFrame, QStringLiteral("ZeroButton"), QStringLiteral("0"),
                                        twin.zeroButtonLeft, 1500, 255, 255);
     InOutButton = ui::make<QPushButton>(this, QStringLiteral("InOutButton"), QStringLiteral("Filter In"), 120,
@@ -185,20 +167,21 @@ void ParametricWindow::buildSubstage(int s, QWidget& frame)
     ui::make<QLabel>(&frame, indexed("CenterCaption", s), QStringLiteral("Center Freq:"), left, 300, 1065, 195);
     CenterText.push_back(ui::make<ui::CommitBox>(&frame, indexed("CenterText", s), left, 540, 975, 375));
     unitLabel("CenterUnit", "Hz", 540);
-    CenterScroll.push_back(makeSlider(&frame, indexed("CenterScroll", s), Qt::Horizontal, kWideMin, kWideMax, 0, 100,
-                                      left, 900, 1455, 255));
+    CenterScroll.push_back(makeSlider(&frame, indexed("CenterScroll", s), Qt::Horizontal, kParametricSliderLowest,
+                                      kParametricSliderHighest, 0, 100, left, 900, 1455, 255));
 
     ui::make<QLabel>(&frame, indexed("WidthCaption", s), QStringLiteral("Width:"), left, 1260, 570, 195);
     RatioText.push_back(ui::make<ui::CommitBox>(&frame, indexed("RatioText", s), left, 1500, 975, 375));
     unitLabel("RatioUnit", "Hz", 1500);
-    RatioScroll.push_back(makeSlider(&frame, indexed("RatioScroll", s), Qt::Horizontal, kRatioLeft, kRatioRightDesign,
-                                     s % 2 == 0 ? kRatioRightDesign : kRatioLeft, 100, left, 1860, 1455, 255));
+    RatioScroll.push_back(makeSlider(&frame, indexed("RatioScroll", s), Qt::Horizontal, kParametricRatioWide,
+                                     kParametricRatioNarrowest, parametricRatioBuiltPosition(s), 100, left, 1860,
+                                     1455, 255));
 
     ui::make<QLabel>(&frame, indexed("BoostCaption", s), QStringLiteral("Boost/Cut:"), left, 2220, 930, 195);
     BoostText.push_back(ui::make<ui::CommitBox>(&frame, indexed("BoostText", s), left, 2460, 975, 375));
     unitLabel("BoostUnit", "dB", 2460);
-    BoostScroll.push_back(makeSlider(&frame, indexed("BoostScroll", s), Qt::Horizontal, kWideMin, kWideMax, 0, 3, left,
-                                     2820, 1455, 255));
+    BoostScroll.push_back(makeSlider(&frame, indexed("BoostScroll", s), Qt::Horizontal, kParametricSliderLowest,
+                                     kParametricSliderHighest, 0, 3, left, 2820, 1455, 255));
 
     StageInOutButton.push_back(ui::make<QPushButton>(&frame, indexed("StageInOutButton", s),
                                                      QStringLiteral("Substage In"), left, 3420, 1455, 255));
@@ -249,7 +232,7 @@ void ParametricWindow::CenterScroll_Change(int s)
     centre(s) = static_cast<float>(position) / sampleFrequency();
     CenterText[s]->setText(core::formatNumber(static_cast<double>(position), "0"));
     // A narrower end may push the ratio up to it (its change runs then).
-    RatioScroll[s]->setRange(RatioScroll[s]->Min(), lowestRatioAt(centre(s)));
+    RatioScroll[s]->setRange(RatioScroll[s]->Min(), parametricLowestRatio(centre(s)));
     RatioText[s]->setText(parametricRatioText(sampleFrequency(), centre(s), ratio(s)));
     markChange();
 }
@@ -280,9 +263,8 @@ void ParametricWindow::CenterText_LostFocus(int s)
 {
     // Text that is not a finite number (also "nan", "inf", "1e999" and an
     // empty box) only has the box rewritten.
-    if (const std::optional<double> typed = core::parseNumber(CenterText[s]->text())) {
-        const double x = std::clamp(*typed, -32768.0, 32767.0);
-        int v = core::toInt16(x);
+    if (const std::optional<int> typed = parametricCentrePosition(CenterText[s]->text())) {
+        int v = *typed;
         if (v < CenterScroll[s]->Min())
             v = CenterScroll[s]->Min();
         if (v > CenterScroll[s]->Max())
@@ -294,25 +276,16 @@ void ParametricWindow::CenterText_LostFocus(int s)
 
 void ParametricWindow::RatioText_LostFocus(int s)
 {
-    if (const std::optional<double> typed = core::parseNumber(RatioText[s]->text())) {
-        const double w = std::max(*typed, 1.0);
-        double r = static_cast<double>(sampleFrequency()) * static_cast<double>(centre(s)) / w;
-        if (r < RatioScroll[s]->Max() / 100.0)
-            r = RatioScroll[s]->Max() / 100.0;
-        else if (r > RatioScroll[s]->Min() / 100.0)
-            r = RatioScroll[s]->Min() / 100.0;
-        if (std::isfinite(r))
-            RatioScroll[s]->setValue(core::toInt16(r * 100));
-    }
+    if (const std::optional<int> position = parametricRatioPosition(
+            RatioText[s]->text(), sampleFrequency(), centre(s), RatioScroll[s]->Min(), RatioScroll[s]->Max()))
+        RatioScroll[s]->setValue(*position);
     RatioText[s]->setText(parametricRatioText(sampleFrequency(), centre(s), ratio(s)));
 }
 
 void ParametricWindow::BoostText_LostFocus(int s)
 {
-    if (const std::optional<double> typed = core::parseNumber(BoostText[s]->text())) {
-        const double x = std::clamp(*typed, static_cast<double>(kBoostLeft), static_cast<double>(kBoostRight));
-        BoostScroll[s]->setValue(core::toInt16(x));
-    }
+    if (const std::optional<int> position = parametricBoostPosition(BoostText[s]->text()))
+        BoostScroll[s]->setValue(*position);
     BoostText[s]->setText(parametricBoostText(boost(s)));
 }
 
@@ -331,7 +304,7 @@ void ParametricWindow::StageInOutButton_Click(int s)
 
 void ParametricWindow::ZeroButton_Click()
 {
-    InputGainScroll->setValue(kGainTop);
+    InputGainScroll->setValue(kParametricGainTop);
 }
 
 void ParametricWindow::InOutButton_Click()
@@ -379,32 +352,25 @@ void ParametricWindow::loadStep()
         StageInOutButton[s]->setText(parametricSubstageCaption(substageIn(s)));
 
     InputGainScroll->setValue(inputAtten());
-    InputGainScroll->setRange(kGainTop, kGainBottom);
+    InputGainScroll->setRange(kParametricGainTop, kParametricGainBottom);
 
     const float fs = sampleFrequency();
     for (int s = 0; s < twin_.shownSubstages; ++s) {
-        if (ratio(s) > 6.0f)
-            ratio(s) = 6.0f;
-        else if (!(ratio(s) >= 0.29f))
-            ratio(s) = 0.29f;
-        if (centre(s) > 0.45f)
-            centre(s) = 0.45f;
-        else if (!(centre(s) >= 0.0f))
-            centre(s) = 0.0f;
+        limitParametricLoadValues(centre(s), ratio(s));
         RatioText[s]->setText(parametricRatioText(fs, centre(s), ratio(s)));
         RatioText_LostFocus(s);
         CenterText[s]->setText(parametricCentreText(fs, centre(s)));
         CenterText_LostFocus(s);
         BoostText[s]->setText(parametricBoostText(boost(s)));
         BoostText_LostFocus(s);
-        BoostScroll[s]->setRange(kBoostLeft, kBoostRight);
+        BoostScroll[s]->setRange(kParametricBoostLeft, kParametricBoostRight);
     }
     // The hidden fourth set keeps no boost.
     for (int s = twin_.shownSubstages; s < twin_.controlSets; ++s)
         BoostScroll[s]->setRange(0, 0);
 
-    const int rightEnd = core::toInt16(static_cast<double>(fs) * 0.45);
-    const int leftEnd = Settings.BandwidthIndex == 4 ? 30 : Settings.BandwidthIndex == 5 ? 40 : 20;
+    const int rightEnd = parametricCentreRightEnd(fs);
+    const int leftEnd = parametricCentreLeftEnd(Settings.BandwidthIndex);
     for (int s = 0; s < twin_.controlSets; ++s) {
         CenterScroll[s]->setRange(CenterScroll[s]->Min(), rightEnd);
         CenterScroll[s]->setRange(leftEnd, CenterScroll[s]->Max());

@@ -46,6 +46,7 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -290,12 +291,10 @@ const std::vector<WindowCase>& windowCases()
     return cases;
 }
 
-// The parametric windows' load sends every stored value through its scroll
-// bars (the ratio typed back in hertz and quantised to hundredths, the boost
-// and input gain held to their bars' ends, the centre to the bandwidth's
-// lowest one); the parametric label functions format the stored values as
-// they are, so the two disagree for any value the load moves. Left for the
-// parametric windows' owner; run with --gtest_also_run_disabled_tests.
+// The parametric windows' load sends every stored value through its sliders
+// (the ratio typed back in hertz and kept to hundredths, the boost and input
+// gain held to their sliders' ends, the centre to the bandwidth's lowest
+// frequency); the label functions follow that load.
 const std::vector<WindowCase>& parametricWindowCases()
 {
     static const std::vector<WindowCase> cases = {
@@ -314,39 +313,44 @@ const SettingsRow kRows[] = {
     {"3.2 kHz, values beyond the ends", 0, 7200.0F, 3200, 400},
 };
 
+// Loads the window hidden after `apply` has put the values in, and compares
+// its texts with those the functions gave before the load.
+void checkWindow(const WindowCase& w, const std::string& rowName, const std::function<void()>& apply)
+{
+    SCOPED_TRACE(std::string(w.window) + ", " + rowName);
+    resetPanelState();
+    useLaidOutMainWindow();
+    updateRunStandInForTests().UpdateProcessor = [](int16_t) {};
+    ui::UiScript script;
+    ASSERT_TRUE(ui::Windows::isRegistered(w.window));
+    Settings.DspStageCount = 4;
+    Settings.ChannelConfiguration = 1;
+    if (w.filterType >= 0)
+        Settings.StageFilterType(kStage) = w.filterType;
+    else
+        Settings.EqualizerType(kEqualizer) = w.equalizerType;
+    ui::Windows::get<RavazaControl>();
+    ApplyDSPSetup(1);
+    apply();
+    Panel.CurrentStage = kStage;
+    Panel.CurrentEqualizer = kEqualizer;
+
+    const QStringList expected = w.fromFunctions();
+    ui::Form* window = ui::Windows::load(w.window);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(w.fromWindow(*window), expected);
+    EXPECT_TRUE(script.messageBoxes().empty());
+    ui::Windows::unload(w.window);
+    forgetWindows();
+    updateRunStandInForTests() = {};
+}
+
 void checkWindows(const std::vector<WindowCase>& windows)
 {
-    for (const WindowCase& w : windows) {
-        for (const SettingsRow& row : kRows) {
-            SCOPED_TRACE(std::string(w.window) + ", " + row.name);
-            resetPanelState();
-            useLaidOutMainWindow();
-            updateRunStandInForTests().UpdateProcessor = [](int16_t) {};
-            ui::UiScript script;
-            ASSERT_TRUE(ui::Windows::isRegistered(w.window));
-            Settings.DspStageCount = 4;
-            Settings.ChannelConfiguration = 1;
-            if (w.filterType >= 0)
-                Settings.StageFilterType(kStage) = w.filterType;
-            else
-                Settings.EqualizerType(kEqualizer) = w.equalizerType;
-            ui::Windows::get<RavazaControl>();
-            ApplyDSPSetup(1);
-            applyRow(row);
-            Panel.CurrentStage = kStage;
-            Panel.CurrentEqualizer = kEqualizer;
-
-            const QStringList expected = w.fromFunctions();
-            ui::Form* window = ui::Windows::load(w.window);
-            ASSERT_NE(window, nullptr);
-            EXPECT_FALSE(window->isVisible());
-            EXPECT_EQ(w.fromWindow(*window), expected);
-            EXPECT_TRUE(script.messageBoxes().empty());
-            ui::Windows::unload(w.window);
-            forgetWindows();
-            updateRunStandInForTests() = {};
-        }
-    }
+    for (const WindowCase& w : windows)
+        for (const SettingsRow& row : kRows)
+            checkWindow(w, row.name, [&row] { applyRow(row); });
 }
 
 TEST(WindowLabels, TheLabelFunctionsGiveWhatEachWindowShowsAfterItsLoad)
@@ -354,9 +358,56 @@ TEST(WindowLabels, TheLabelFunctionsGiveWhatEachWindowShowsAfterItsLoad)
     checkWindows(windowCases());
 }
 
-TEST(WindowLabels, DISABLED_TheParametricLabelFunctionsGiveWhatTheWindowsShowAfterTheirLoad)
+TEST(WindowLabels, TheParametricLabelFunctionsGiveWhatTheWindowsShowAfterTheirLoad)
 {
     checkWindows(parametricWindowCases());
+}
+
+// The steps of the parametric load where a label can part from a plain
+// formatting of the stored values. Every substage gets the same values, so
+// that the substages whose ratio slider starts at the narrow end (0 and 2)
+// and the one that starts at the wide end (1) are both read.
+TEST(WindowLabels, TheParametricLabelFunctionsFollowEachStepOfTheLoad)
+{
+    struct ParametricRow {
+        const char* name;
+        int16_t bandwidthIndex;
+        float sampleFrequency;
+        float centre, ratio;
+        int16_t boost, inputAtten;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const ParametricRow rows[] = {
+        // The width typed back comes to 29 hundredths: no move on a slider
+        // already there, so the ratio stays 0.292 there and becomes 0.29 on
+        // the others.
+        {"ratio on the narrow end as built", 5, 36000.0F, 0.05F, 0.292F, 0, 192},
+        // The same at the wide end: 5.996 comes back as 600.
+        {"ratio on the wide end as built", 5, 36000.0F, 0.05F, 5.996F, 0, 192},
+        {"ratio raised to the lowest the centre allows", 3, 18000.0F, 0.4F, 0.5F, 3, 100},
+        {"ratio rounded to hundredths", 2, 13000.0F, 0.123F, 1.2345F, -5, 150},
+        {"centre below the bandwidth's lowest", 5, 36000.0F, 0.0005F, 1.0F, 16, 72},
+        {"centre of 0", 4, 22000.0F, 0.0F, 2.0F, -60, 193},
+        {"centre and ratio beyond their ends", 0, 7200.0F, 0.8F, 9.0F, 17, 71},
+        {"centre and ratio that are not numbers", 1, 11000.0F, nan, nan, -61, -32768},
+        {"negative centre and ratio", 3, 18000.0F, -0.1F, -1.0F, -32768, 32767},
+    };
+    for (const WindowCase& w : parametricWindowCases()) {
+        for (const ParametricRow& row : rows) {
+            checkWindow(w, row.name, [&row] {
+                SettingsModel& S = Settings;
+                S.BandwidthIndex = row.bandwidthIndex;
+                S.SampleFrequency = row.sampleFrequency;
+                for (int16_t s = 0; s <= 3; ++s) {
+                    S.TriParCenter(kStage, s) = S.DualParCenter(kEqualizerSlot, s) = row.centre;
+                    S.TriParWidth(kStage, s) = S.DualParWidth(kEqualizerSlot, s) = row.ratio;
+                    S.TriParBoost(kStage, s) = S.DualParBoost(kEqualizerSlot, s) = row.boost;
+                    S.TriParSubstageIn(kStage, s) = S.DualParSubstageIn(kEqualizerSlot, s) = s % 2;
+                }
+                S.TriParInputAtten(kStage) = S.DualParInputAtten(kEqualizerSlot) = row.inputAtten;
+            });
+        }
+    }
 }
 
 } // namespace
