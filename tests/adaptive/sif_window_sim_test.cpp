@@ -2,6 +2,7 @@
 // to the simulated unit: what its opening and closing tell the unit's
 // analyzer, the poll while it is open, the live picture drawn from the unit's
 // "!SY" replies, and Build and Recall downloading the stage's taps.
+#include "sent_packets.h"
 #include "stage_window_fixture.h"
 
 #include "adaptive/sif_window.h"
@@ -57,32 +58,6 @@ sim::Bytes command(uint8_t number, uint16_t value)
 
 // A packet in the order the unit got it: a data packet by its number, a
 // command by number and value.
-struct Send {
-    bool data = false;
-    int number = 0;
-    int value = 0;
-    bool operator==(const Send&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Send& s)
-{
-    return s.data ? out << "data " << s.number : out << "command " << s.number << " " << std::hex << s.value << std::dec;
-}
-
-// The 64 coefficient packets of one slot, then the four store commands of
-// each given slot base.
-std::vector<Send> coefficientDownload(std::initializer_list<int> slotBases)
-{
-    std::vector<Send> sends;
-    for (int n = 0; n < 64; ++n)
-        sends.push_back({true, n, 0});
-    for (const int base : slotBases) {
-        for (int b = 0; b < 4; ++b)
-            sends.push_back({false, 90, base + b});
-    }
-    return sends;
-}
-
 // The taps a frequency-sampling design gives for a shape (dB, points
 // 0..459) and a gain, worked out here in double precision by a plain inverse
 // transform: the wanted gain less one at 1/256 on entries 0..460 (point p on
@@ -194,13 +169,7 @@ protected:
         FAIL() << "the poll reply did not come in";
     }
 
-    std::vector<Send> sends()
-    {
-        std::vector<Send> out;
-        for (const sim::Received& r : unit().traffic())
-            out.push_back(r.isData ? Send{true, r.data.number, 0} : Send{false, r.command.command, r.command.value});
-        return out;
-    }
+    std::vector<SentPacket> sends() { return sentPackets(unit()); }
 
     // Opens stage `stage`'s window from the main window; `operatorDoes` runs
     // while it is shown, after the activation the window system gives it.
@@ -406,7 +375,7 @@ TEST_F(SifWindowSimTest, SecondStageFlagsRaiseTheInverseBitAfterTheTaps)
 
     openSif(1, [&](CtlSIF& w) { ui::press(*w.Command2); });
     ASSERT_TRUE(script.messageBoxes().empty());
-    const std::vector<Send> all = sends();
+    const std::vector<SentPacket> all = sends();
     std::vector<size_t> flags, firstData, stores;
     for (size_t i = 0; i < all.size(); ++i) {
         if (!all[i].data && all[i].number == 74)

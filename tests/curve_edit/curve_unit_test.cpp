@@ -7,6 +7,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "sent_packets.h"
 #include "stage_window_fixture.h"
 #include "ui/picture.h"
 
@@ -21,39 +22,15 @@
 
 namespace {
 
-struct Send {
-    bool data = false;
-    int number = 0;  // packet number, or command
-    int value = 0;   // command value
-    bool operator==(const Send&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Send& s)
-{
-    return s.data ? out << "data " << s.number : out << "command " << s.number << " " << std::hex << s.value << std::dec;
-}
-
 // `packets` coefficient packets, then command 90 with each value.
-std::vector<Send> download(int packets, std::initializer_list<int> storeValues)
+std::vector<SentPacket> download(int packets, std::initializer_list<int> storeValues)
 {
-    std::vector<Send> sends;
+    std::vector<SentPacket> sends;
     for (int n = 0; n < packets; ++n)
         sends.push_back({true, n, 0});
     for (const int value : storeValues)
         sends.push_back({false, 90, value});
     return sends;
-}
-
-// The response of stored taps at a frequency, by a plain discrete Fourier sum
-// (full scale 8388607).
-double tapResponse(const std::vector<int32_t>& taps, int count, double frequency, double sampleFrequency)
-{
-    std::complex<double> sum = 0;
-    for (int k = 0; k < count; ++k) {
-        const double phase = -2.0 * std::numbers::pi * frequency * k / sampleFrequency;
-        sum += static_cast<double>(taps[static_cast<std::size_t>(k)]) / 8388607.0 * std::polar(1.0, phase);
-    }
-    return std::abs(sum);
 }
 
 class CurveUnitTest : public StageWindowTest {
@@ -62,9 +39,9 @@ protected:
     // (The New took the stage or equalizer out of the signal path; that
     // switch goes in the same run as its own commands, and the switch back in
     // follows at the next poll.)
-    std::vector<Send> tapSends()
+    std::vector<SentPacket> tapSends()
     {
-        std::vector<Send> out;
+        std::vector<SentPacket> out;
         for (const sim::Received& r : unit().traffic()) {
             if (r.isData)
                 out.push_back({true, r.data.number, 0});
@@ -130,7 +107,7 @@ TEST_F(CurveUnitTest, ASpectralGraphicCurveSendsItsEqualizersSlot)
     struct Case {
         int16_t configuration;
         int16_t equalizer;
-        std::vector<Send> expected;
+        std::vector<SentPacket> expected;
     };
     const Case cases[] = {
         {0, 1, download(16, {0x8000})},

@@ -6,6 +6,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
+#include "sent_packets.h"
 #include "stage_window_fixture.h"
 #include "ui/controls.h"
 
@@ -17,32 +18,6 @@
 namespace {
 
 SettingsModel& S = Settings;
-
-struct Send {
-    bool data = false;
-    int number = 0;  // packet number, or command
-    int value = 0;   // command value
-    bool operator==(const Send&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Send& s)
-{
-    return s.data ? out << "data " << s.number : out << "command " << s.number << " " << std::hex << s.value << std::dec;
-}
-
-// The 64 coefficient packets of one slot, then the store commands of the
-// given slot bases (block b of a slot base v goes as v + b).
-std::vector<Send> coefficientDownload(std::initializer_list<int> slotBases)
-{
-    std::vector<Send> sends;
-    for (int n = 0; n < 64; ++n)
-        sends.push_back({true, n, 0});
-    for (const int base : slotBases) {
-        for (int b = 0; b < 4; ++b)
-            sends.push_back({false, 90, base + b});
-    }
-    return sends;
-}
 
 // A tap as the download puts it on the line: scaled to 24 bits in single
 // precision, limited, rounded half to even.
@@ -56,27 +31,9 @@ int32_t tapOnTheLine(float tap)
     return static_cast<int32_t>(std::nearbyint(x));
 }
 
-// The response of the stored taps at a frequency, by a plain discrete Fourier
-// sum over the 1024 taps (full scale 8388607).
-double tapResponse(const std::vector<int32_t>& taps, double frequency, double sampleFrequency)
-{
-    std::complex<double> sum = 0;
-    for (int k = 0; k < 1024; ++k) {
-        const double phase = -2.0 * std::numbers::pi * frequency * k / sampleFrequency;
-        sum += static_cast<double>(taps[static_cast<std::size_t>(k)]) / 8388607.0 * std::polar(1.0, phase);
-    }
-    return std::abs(sum);
-}
-
 class MultiBandUnitTest : public StageWindowTest {
 protected:
-    std::vector<Send> sends()
-    {
-        std::vector<Send> out;
-        for (const sim::Received& r : unit().traffic())
-            out.push_back(r.isData ? Send{true, r.data.number, 0} : Send{false, r.command.command, r.command.value});
-        return out;
-    }
+    std::vector<SentPacket> sends() { return sentPackets(unit()); }
 
     // Stage 1 a multiple notch with notch 1 at 1000 Hz, 21 bins wide, the
     // unit up to date; then Build pressed in the opened window.
@@ -109,9 +66,9 @@ TEST_F(MultiBandUnitTest, BuildDownloadsTheStagesTapsAndStoresThemInItsSlot)
 
     // The taps are the wanted gain less one: a full cut at the notch, nothing
     // away from it.
-    EXPECT_GE(tapResponse(stored, 1000, 7200), 0.99);
+    EXPECT_GE(tapResponse(stored, 1024, 1000, 7200), 0.99);
     for (const double away : {0.0, 500.0, 2000.0})
-        EXPECT_LE(tapResponse(stored, away, 7200), 0.01) << away << " Hz";
+        EXPECT_LE(tapResponse(stored, 1024, away, 7200), 0.01) << away << " Hz";
     EXPECT_EQ(Synthesis.StageBuilt(1), 0);
     EXPECT_EQ(Panel.SettingsSendCountdown, 0);
 }
@@ -137,7 +94,7 @@ TEST_F(MultiBandUnitTest, AnEditInAnotherStagesWindowAfterBuildSendsNoTaps)
     });
 
     // The lowpass's parameter block (packets 0 and 1) and its synthesis.
-    EXPECT_EQ(sends(), (std::vector<Send>{{true, 0, 0}, {true, 1, 0}, {false, 192, 0x1001}}));
+    EXPECT_EQ(sends(), (std::vector<SentPacket>{{true, 0, 0}, {true, 1, 0}, {false, 192, 0x1001}}));
     EXPECT_EQ(S.LowpassCutoff(2), 1100);
 }
 
