@@ -326,12 +326,9 @@ void CtlSIF::RefreshSIFControls()
 
 void CtlSIF::RefreshAnalyzerControls()
 {
-    if (Settings.AnalyzerRunFlag == 1) {
-        AveragerOnOffButton->setText(QStringLiteral("Run"));
-    } else {
+    if (Settings.AnalyzerRunFlag != 1)
         Settings.AnalyzerRunFlag = 0;
-        AveragerOnOffButton->setText(QStringLiteral("Freeze"));
-    }
+    AveragerOnOffButton->setText(analyzerRunCaption());
     Settings.NumAveragesExp =
         static_cast<int16_t>(std::clamp<int>(Settings.NumAveragesExp, kLowestAveragesExp, kHighestAveragesExp));
     NumAveragesDisplay->setText(sifAveragesText(Settings.NumAveragesExp));
@@ -498,13 +495,8 @@ void CtlSIF::AveragerClearButton_Click()
 
 void CtlSIF::AveragerOnOffButton_Click()
 {
-    if (Settings.AnalyzerRunFlag == 1) {
-        Settings.AnalyzerRunFlag = 0;
-        AveragerOnOffButton->setText(QStringLiteral("Freeze"));
-    } else {
-        Settings.AnalyzerRunFlag = 1;
-        AveragerOnOffButton->setText(QStringLiteral("Run"));
-    }
+    toggleAnalyzerRun();
+    AveragerOnOffButton->setText(analyzerRunCaption());
     Panel.SettingsSendCountdown = kSendCountdown;
 }
 

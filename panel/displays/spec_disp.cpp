@@ -390,12 +390,9 @@ void SpecDisp::Form_Load()
     showGain(Settings.YellowTraceGain, *YellowTraceGainDisplay);
     showGain(Settings.BlueTraceGain, *BlueTraceGainDisplay);
 
-    if (Settings.AnalyzerRunFlag == 1) {
-        AveragerOnOffButton->setText(QStringLiteral("Run"));
-    } else {
+    if (Settings.AnalyzerRunFlag != 1)
         Settings.AnalyzerRunFlag = 0;
-        AveragerOnOffButton->setText(QStringLiteral("Freeze"));
-    }
+    AveragerOnOffButton->setText(analyzerRunCaption());
 
     Settings.NumAveragesExp = static_cast<int16_t>(std::clamp<int>(Settings.NumAveragesExp, 0, kLastAverageExponent));
     NumAveragesDisplay->setText(averagesText(Settings.NumAveragesExp));
@@ -498,7 +495,7 @@ void SpecDisp::clearPicture()
 
 void SpecDisp::showRunState()
 {
-    AveragerOnOffButton->setText(Settings.AnalyzerRunFlag == 1 ? QStringLiteral("Run") : QStringLiteral("Freeze"));
+    AveragerOnOffButton->setText(analyzerRunCaption());
 }
 
 void SpecDisp::SpecTimer_Timer()
@@ -671,13 +668,8 @@ void SpecDisp::NumAveragesScroll_Change()
 
 void SpecDisp::AveragerOnOffButton_Click()
 {
-    if (Settings.AnalyzerRunFlag == 1) {
-        Settings.AnalyzerRunFlag = 0;
-        AveragerOnOffButton->setText(QStringLiteral("Freeze"));
-    } else {
-        Settings.AnalyzerRunFlag = 1;
-        AveragerOnOffButton->setText(QStringLiteral("Run"));
-    }
+    toggleAnalyzerRun();
+    AveragerOnOffButton->setText(analyzerRunCaption());
     Panel.SettingsSendCountdown = 5;
 }
 

@@ -1,5 +1,6 @@
 #include "link/display_windows.h"
 
+#include "settings/settings.h"
 #include "ui/form.h"
 
 CoefDisplayLabelling* coefDisplayForLabelling()
@@ -15,4 +16,14 @@ AnalyzerLabelling* analyzerForLabelling()
 AnalyzerHandBack* loadedAnalyzerForHandBack()
 {
     return ui::Windows::findInterface<AnalyzerHandBack>(kAnalyzerWindow);
+}
+
+void toggleAnalyzerRun()
+{
+    Settings.AnalyzerRunFlag = Settings.AnalyzerRunFlag == 1 ? int16_t{0} : int16_t{1};
+}
+
+QString analyzerRunCaption()
+{
+    return Settings.AnalyzerRunFlag == 1 ? QStringLiteral("Run") : QStringLiteral("Freeze");
 }

@@ -5,6 +5,8 @@
 #ifndef PANEL_LINK_DISPLAY_WINDOWS_H
 #define PANEL_LINK_DISPLAY_WINDOWS_H
 
+#include <QString>
+
 namespace ui {
 class OptionGroup;
 }
@@ -52,5 +54,11 @@ CoefDisplayLabelling* coefDisplayForLabelling();
 AnalyzerLabelling* analyzerForLabelling();
 // The spectrum analyzer only when it is loaded; nullptr otherwise.
 AnalyzerHandBack* loadedAnalyzerForHandBack();
+
+// The averager's Run/Freeze button, in the analyzer and in the spectral
+// inverse filter window: a press flips AnalyzerRunFlag between running (1)
+// and frozen (0); the caption names the state it is in.
+void toggleAnalyzerRun();
+QString analyzerRunCaption();
 
 #endif
