@@ -1,7 +1,7 @@
 #include "displays/display_registration.h"
 
 #include "displays/coef_disp.h"
-#include "displays/spec_disp.h"
+#include "displays/spectrum_analyzer.h"
 #include "ui/form.h"
 
 void registerDisplayWindows()

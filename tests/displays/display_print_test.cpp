@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "displays/coef_disp.h"
-#include "displays/spec_disp.h"
+#include "displays/spectrum_analyzer.h"
 #include "laid_out_main_window.h"
 #include "link/polls.h"
 #include "panel_state.h"

@@ -6,7 +6,7 @@
 
 #include "adaptive/sif_window.h"
 #include "core/library.h"
-#include "displays/spec_disp.h"
+#include "displays/spectrum_analyzer.h"
 #include "laid_out_main_window.h"
 #include "link/device_shadow.h"
 #include "link/link_indicators.h"

@@ -11,7 +11,7 @@
 
 #include "bench_support.h"
 
-#include "displays/spec_disp.h"
+#include "displays/spectrum_analyzer.h"
 #include "link/polls.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

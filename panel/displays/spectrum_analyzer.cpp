@@ -1,4 +1,4 @@
-#include "displays/spec_disp.h"
+#include "displays/spectrum_analyzer.h"
 
 #include "core/library.h"
 #include "core/numbers.h"

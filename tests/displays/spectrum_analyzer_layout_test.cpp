@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "displays/display_layout.h"
-#include "displays/spec_disp.h"
+#include "displays/spectrum_analyzer.h"
 
 #include <map>
 

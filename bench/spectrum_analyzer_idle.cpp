@@ -8,10 +8,10 @@
 // connected panel's own figure.
 //
 //   $ build-release/bin/xeb-sim-unit            -> /dev/pts/7
-//   $ COM1=/dev/pts/7 build-release/bench/spec_display_idle [analyzer|meters]
+//   $ COM1=/dev/pts/7 build-release/bench/spectrum_analyzer_idle [analyzer|meters]
 //
 // Not a test: the figure depends on the machine.
-#include "displays/spec_disp.h"
+#include "displays/spectrum_analyzer.h"
 #include "displays/window_registration.h"
 #include "link/polls.h"
 #include "main/ravaza_control.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("COM1")) {
-        std::fprintf(stderr, "spec_display_idle: COM1 must name the unit's line (xeb-sim-unit prints it)\n");
+        std::fprintf(stderr, "spectrum_analyzer_idle: COM1 must name the unit's line (xeb-sim-unit prints it)\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     registerAllWindows();
     ui::Windows::load(VELQStart::kFormName);
     if (!runUntil([] { return Link.LinkInitialised == -1 && Link.PortOpen == -1; }, std::chrono::seconds(60))) {
-        std::fprintf(stderr, "spec_display_idle: the panel did not connect\n");
+        std::fprintf(stderr, "spectrum_analyzer_idle: the panel did not connect\n");
         return 1;
     }
     RavazaControl& mainWindow = *ui::Windows::loadAs<RavazaControl>();

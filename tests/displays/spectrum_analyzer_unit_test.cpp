@@ -4,7 +4,7 @@
 // labelled.
 #include "main_link_fixture.h"
 
-#include "displays/spec_disp.h"
+#include "displays/spectrum_analyzer.h"
 #include "link/polls.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

@@ -12,8 +12,8 @@
 //
 // Its layout (minimum size, proportion, fonts, Hide Controls and the tall
 // plot) is the live displays' layout engine with this window's table.
-#ifndef PANEL_DISPLAYS_SPEC_DISP_H
-#define PANEL_DISPLAYS_SPEC_DISP_H
+#ifndef PANEL_DISPLAYS_SPECTRUM_ANALYZER_H
+#define PANEL_DISPLAYS_SPECTRUM_ANALYZER_H
 
 #include "displays/display_window.h"
 #include "displays/trace_image_surface.h"
