@@ -210,7 +210,7 @@ bool sendImage(BootLoaderLine& line, DownloadFirmware& page, const QByteArray& i
         // Each image byte counts once, however often its block goes out.
         for (qsizetype i = 3; i < 3 + kBlockData; ++i)
             checksum = (checksum + static_cast<uint8_t>(block[i])) % 65536;
-        page.InfoLabel()->setText(pageText(1065) + QString::number(n) + pageText(1070) + QString::number(blocks));
+        page.showText(page.InfoLabel(), pageText(1065) + QString::number(n) + pageText(1070) + QString::number(blocks));
         if (!line.deliver(block, true))
             return line.fail();
         page.ProgressBar1()->setValue(n);
@@ -294,7 +294,7 @@ bool UpdateFirmware(DownloadFirmware& page)
     const QString product = ProductTitle(settings.Product);
     QLabel* status = page.InfoLabel();
 
-    status->setText(pageText(1069) + product + QStringLiteral(" ..."));
+    page.showText(status, pageText(1069) + product + QStringLiteral(" ..."));
     // The image is read and checked once, before the unit is told anything,
     // and sent from memory: the file may change while the dialogue runs.
     const std::optional<QByteArray> image = readFirmwareImage(settings);
@@ -313,7 +313,7 @@ bool UpdateFirmware(DownloadFirmware& page)
     firmware.SetBeginTimeout(10);
     if (!line.collectUntil(prompt(kFirstPrompt)))
         return line.fail();
-    status->setText(product + pageText(1063));
+    page.showText(status, product + pageText(1063));
     // The ten seconds keep running through this pause.
     firmware.WaitSeconds(1);
     if (line.gone() || firmware.TimeoutExpired())
@@ -327,7 +327,7 @@ bool UpdateFirmware(DownloadFirmware& page)
         return line.fail();
     firmware.SetEndTimeout();
 
-    status->setText(pageText(1064));
+    page.showText(status, pageText(1064));
     if (!port.output(QByteArrayLiteral("y")))
         return line.fail();
     firmware.SetBeginTimeout(30);
@@ -339,7 +339,7 @@ bool UpdateFirmware(DownloadFirmware& page)
     if (!SendFirmwareImage(page, *image, checksum, line.carried))
         return false;
 
-    status->setText(pageText(1071));
+    page.showText(status, pageText(1071));
     firmware.SetBeginTimeout(10);
     std::optional<ChecksumReport> report;
     const Match reported = [&report](const QByteArray& text, qsizetype) -> std::optional<qsizetype> {
@@ -355,7 +355,7 @@ bool UpdateFirmware(DownloadFirmware& page)
         return line.fail();
 
     port.setOpen(false);
-    status->setText(pageText(1066));
+    page.showText(status, pageText(1066));
     return true;
 }
 

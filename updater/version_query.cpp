@@ -74,7 +74,7 @@ void CheckVersion(CheckFirmwareVersion& page)
     page.Label2()->show();
     if (!port.setSettings(QString::number(settings.Baud) + QStringLiteral(",n,8,1")))
         return fail();
-    page.Label2()->setText(pageText(1037) + ProductTitle(settings.Product) + QStringLiteral(" ..."));
+    page.showText(page.Label2(), pageText(1037) + ProductTitle(settings.Product) + QStringLiteral(" ..."));
     if (!port.setPortNumber(settings.Port))
         return fail();
     firmware.WaitSeconds(1);
@@ -83,7 +83,7 @@ void CheckVersion(CheckFirmwareVersion& page)
     if (!port.setOpen(true))
         return fail();
 
-    page.Label2()->setText(pageText(1038));
+    page.showText(page.Label2(), pageText(1038));
     // The reply is read from the first byte waiting, so whatever the line
     // brought before the request (a unit still talking, noise at power-on) is
     // thrown away now rather than waited out.
@@ -105,7 +105,7 @@ void CheckVersion(CheckFirmwareVersion& page)
     firmware.SetEndTimeout();
     const QByteArray reply = port.input();
 
-    page.Label2()->setText(pageText(1039));
+    page.showText(page.Label2(), pageText(1039));
     firmware.WaitSeconds(1);
     if (gone())
         return abandon();
@@ -115,7 +115,7 @@ void CheckVersion(CheckFirmwareVersion& page)
         return fail();
     const bool older = *unitVersion < versionInThousandths(settings.FileVersion);
     page.Label2()->hide();
-    page.Label3()->setText(pageText(older ? 1041 : 1040));
+    page.showText(page.Label3(), pageText(older ? 1041 : 1040));
     page.Label3()->show();
     port.setOpen(false);
 

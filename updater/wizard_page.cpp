@@ -225,6 +225,12 @@ void WizardPage::setTexts()
         previous_->setText(pageText(1014));
 }
 
+void WizardPage::showText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    emit textShown(label, text);
+}
+
 void WizardPage::Form_Load()
 {
     setCaption();

@@ -108,6 +108,14 @@ public:
     virtual void Previous_Click();
     virtual void Cancel_Click();
 
+    // Shows a text on one of the page's labels. A running dialogue changes its
+    // status line many times a second, faster than a screen shows it; the
+    // signal lets whoever follows the page see every text in turn.
+    void showText(QLabel* label, const QString& text);
+
+signals:
+    void textShown(QLabel* label, const QString& text);
+
 protected:
     // Where the texts and the page's own controls go, top to bottom.
     QVBoxLayout* content() const { return content_; }

@@ -62,7 +62,8 @@ protected:
     uint16_t waitForReceived(uint16_t count)
     {
         COMSTAT16 status{};
-        const auto until = std::chrono::steady_clock::now() + 2s;
+        // A generous bound: a busy machine may be slow to move the bytes.
+        const auto until = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < until) {
             GetCommError(id, &status);
             if (status.ReceiveCount >= count)

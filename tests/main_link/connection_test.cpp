@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -353,9 +354,14 @@ TEST_F(ConnectionTest, StatusTimerDrivesThePicture)
     setConnectionStatus(kStatusPortClosed);
     Settings.LocalPortIndex = 2;
     main->IconTimer->setInterval(1);
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    // The timer's tick comes when the machine lets it: wait for the change
+    // (generously), not for a fixed time.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (main->InfoLabel->text() != QStringLiteral("COM 2 is Closed") && std::chrono::steady_clock::now() < until) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     EXPECT_EQ(infoPictureTag(*main), QStringLiteral("6"));
     EXPECT_EQ(main->InfoLabel->text(), QStringLiteral("COM 2 is Closed"));
 }

@@ -205,9 +205,8 @@ protected:
         Outcome outcome;
         auto& page = dynamic_cast<romwright::DownloadFirmware&>(*current());
         QPointer<QProgressBar> progress = page.ProgressBar1();
-        LabelTrail status(page.InfoLabel());
+        LabelTrail status(page, page.InfoLabel());
         press("Command1");
-        status.look();
         outcome.page = currentName();
         outcome.status = status.texts();
         if (progress) {
@@ -424,26 +423,16 @@ TEST_F(DownloadTest, ImageWithALeadInGoesOutFromItsLastBytes)
 
 TEST_F(DownloadTest, StatusLineFollowsTheDialogue)
 {
-    // The first and the last block are answered a tick late, so their status
-    // stays long enough to be seen.
-    SimBootLoader::BootScript script;
-    script.blockReplies[1] = {{kAck, 1}};
-    script.blockReplies[2048] = {{kAck, 1}};
-    unit.setBootScript(script);
     const QString file = firmwareFile(1);
     openDownloadPage(1, file);
     const Outcome outcome = update();
     expectSuccess(outcome, file);
-    const QStringList expected = {QString(), QStringLiteral("Now Power ON VELQ ..."), QStringLiteral("VELQ found."),
-        QStringLiteral("Preparing to Update Firmware."), QStringLiteral("Sending Packet 1 out of 2048"),
-        QStringLiteral("Sending Packet 2048 out of 2048"), QStringLiteral("Verifying Update."),
-        QStringLiteral("Update Complete!")};
-    qsizetype at = 0;
-    for (const QString& text : expected) {
-        at = outcome.status.indexOf(text, at);
-        ASSERT_GE(at, 0) << "missing or out of order: " << text.toStdString() << " in "
-                         << outcome.status.join('|').toStdString();
-    }
+    QStringList expected = {QString(), QStringLiteral("Now Power ON VELQ ..."), QStringLiteral("VELQ found."),
+        QStringLiteral("Preparing to Update Firmware.")};
+    for (int n = 1; n <= 2048; ++n)
+        expected.append(QStringLiteral("Sending Packet %1 out of 2048").arg(n));
+    expected += {QStringLiteral("Verifying Update."), QStringLiteral("Update Complete!")};
+    EXPECT_EQ(outcome.status, expected) << outcome.status.join('|').toStdString();
 }
 
 TEST_F(DownloadTest, FirstPromptNeverComingIsNeverCalledFound)

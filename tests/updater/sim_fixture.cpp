@@ -11,19 +11,25 @@
 
 namespace testing_support {
 
-LabelTrail::LabelTrail(QLabel* label)
-    : label_(label)
+LabelTrail::LabelTrail(romwright::WizardPage& page, QLabel* label)
 {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
-    timer_.start();
-    look();
+    note(label->text());
+    connection_ = QObject::connect(&page, &romwright::WizardPage::textShown,
+        [this, label](QLabel* shownOn, const QString& text) {
+            if (shownOn == label)
+                note(text);
+        });
 }
 
-void LabelTrail::look()
+LabelTrail::~LabelTrail()
 {
-    if (label_ && (texts_.isEmpty() || texts_.back() != label_->text()))
-        texts_.append(label_->text());
+    QObject::disconnect(connection_);
+}
+
+void LabelTrail::note(const QString& text)
+{
+    if (texts_.isEmpty() || texts_.back() != text)
+        texts_.append(text);
 }
 
 When::When(std::function<bool()> condition, std::function<void()> action)

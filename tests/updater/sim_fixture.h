@@ -27,20 +27,22 @@
 
 namespace testing_support {
 
-// Notes every text a label shows while the updater runs (looked at every
-// millisecond while the event loop runs).
+// Notes every text a page shows on one of its labels, in order, as the page
+// sets it: nothing depends on when the test gets to look.
 class LabelTrail {
 public:
-    explicit LabelTrail(QLabel* label);
+    LabelTrail(romwright::WizardPage& page, QLabel* label);
+    ~LabelTrail();
+    LabelTrail(const LabelTrail&) = delete;
+    LabelTrail& operator=(const LabelTrail&) = delete;
     const QStringList& texts() const { return texts_; }
     bool saw(const QString& text) const { return texts_.contains(text); }
-    // Notes the text shown now (also the last one, once the updater returned).
-    void look();
 
 private:
-    QPointer<QLabel> label_;
+    void note(const QString& text);
+
     QStringList texts_;
-    QTimer timer_;
+    QMetaObject::Connection connection_;
 };
 
 // Runs `action` once `condition` holds, looking every millisecond while the

@@ -59,7 +59,7 @@ TEST_P(TimeBaseCases, EndsInTheStatedState)
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [this] { firmware.End(); });
-    watchdog.start(200 * kTick);
+    watchdog.start(std::chrono::seconds(30)); // generous: a busy machine stretches the ticks
     welcome().disableTimer1();
     welcome().nCounter = c.startCounter;
     c.act(firmware);

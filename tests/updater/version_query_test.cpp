@@ -119,7 +119,7 @@ TEST_P(QueryCases, EndsAsTheReplySays)
     c.script(script);
     unit.setVersionScript(script);
     romwright::CheckFirmwareVersion& page = openVersionPage(c.product, c.baud, c.fileVersion);
-    testing_support::LabelTrail status(page.Label2());
+    testing_support::LabelTrail status(page, page.Label2());
 
     press("Command1");
 
