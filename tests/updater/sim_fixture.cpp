@@ -70,6 +70,10 @@ void UpdaterOnSim::SetUp()
     romwright::frmMain& welcome = firmware.welcome();
     QObject::disconnect(&welcome.Timer1, &QTimer::timeout, &welcome, nullptr);
     QObject::connect(&welcome.Timer1, &QTimer::timeout, &welcome, [this] {
+        // The timer fires at most once in a pass of the event loop, and
+        // between two passes the updater's own loop runs: its ticks mark the
+        // passes in which what the unit said is still unread.
+        ++tickPasses_;
         if (!catchUp_.isActive())
             tickWhenCaughtUp();
     });
@@ -82,12 +86,26 @@ void UpdaterOnSim::tickWhenCaughtUp()
     romwright::frmMain& welcome = firmware.welcome();
     if (!welcome.Timer1.isActive()) {
         catchUp_.stop();
-    } else if (unit.caughtUp()) {
-        catchUp_.stop();
-        welcome.Timer1_Timer();
-    } else {
-        catchUp_.start();
+        return;
     }
+    if (!unit.caughtUp()) {
+        catchUp_.start();
+        return;
+    }
+    catchUp_.stop();
+    // Bytes the unit sent that the updater has not taken yet came in this
+    // very pass: a tick counted now would reach the updater's limit check
+    // before its read, which on an idle machine comes first. The tick waits
+    // for the updater to read them, or for a later tick of a wait that does
+    // not read.
+    if (firmware.port().waitingCount() > 0) {
+        if (!unreadSince_)
+            unreadSince_ = tickPasses_;
+        if (tickPasses_ - *unreadSince_ < 2)
+            return;
+    }
+    unreadSince_.reset();
+    welcome.Timer1_Timer();
 }
 
 std::string UpdaterOnSim::currentName() const

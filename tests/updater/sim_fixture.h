@@ -2,8 +2,9 @@
 // simulated unit on a pseudo-terminal that COM1 points at. Time runs on a
 // short tick, the same for the updater's time base and for the unit. A tick
 // of the updater's time base counts only once the unit has caught up with
-// everything due by then, so a busy machine that starves the unit's thread
-// stretches the updater's limits instead of failing them.
+// everything due by then, and once the updater has read what the unit sent,
+// so a busy machine that starves either thread stretches the updater's limits
+// instead of failing them.
 #ifndef TESTS_UPDATER_SIM_FIXTURE_H
 #define TESTS_UPDATER_SIM_FIXTURE_H
 
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -99,10 +101,13 @@ protected:
     romwright::Firmware firmware;
 
 private:
-    // Counts the time base's tick as soon as the unit has caught up, unless
-    // the time base stopped in the meantime.
+    // Counts the time base's tick as soon as the unit has caught up and the
+    // updater has taken what the unit sent, unless the time base stopped in
+    // the meantime.
     void tickWhenCaughtUp();
     QTimer catchUp_;
+    long tickPasses_ = 0;                // the time base's timer fired
+    std::optional<long> unreadSince_;    // the pass that found bytes unread
 };
 
 } // namespace testing_support
