@@ -1,5 +1,6 @@
 #include "fast_clock.h"
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -19,13 +20,20 @@ int64_t virtualMicroseconds = 0; // since install
 std::vector<int16_t> recorded;
 constexpr int32_t kStart = velq::kHundredthsPerDay - 1000;
 
+// A waiting panel reads the clock every fraction of a millisecond; a longer
+// gap between two readings is the machine holding the test back, not time the
+// panel waited, and counts as this much only. A busy machine then stretches
+// the panel's waits instead of turning a prompt answer into a time-out.
+constexpr int64_t kLongestGapMicroseconds = 2000;
+
 // Called with the mutex held. The rate since the last reading is the one the
 // quiet test gave then: readings come every fraction of a millisecond while
 // the panel waits, so the rate follows the unit closely.
 int32_t reading()
 {
     const auto real = Clock::now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(real - lastReal).count();
+    const auto elapsed = std::min<int64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(real - lastReal).count(), kLongestGapMicroseconds);
     virtualMicroseconds += elapsed * (racing ? speed : 1);
     lastReal = real;
     racing = !quietTest || quietTest();

@@ -5,9 +5,10 @@
 // Time races (`factor` times real time) only while the test's quiet test says
 // that the unit has nothing left to say; while the unit still owes an answer it
 // runs at real speed, so a busy machine that is slow to run the simulated unit
-// cannot turn a reply into a time-out. Readings start ten seconds before
-// midnight, so the longer cases also cross the day boundary. Every pause (a
-// call with n > 0) is recorded.
+// cannot turn a reply into a time-out. Nor can a machine that holds the
+// panel's thread back between two readings: such a gap counts as 2 ms at most.
+// Readings start ten seconds before midnight, so the longer cases also cross
+// the day boundary. Every pause (a call with n > 0) is recorded.
 #ifndef TESTS_LINK_FAST_CLOCK_H
 #define TESTS_LINK_FAST_CLOCK_H
 
