@@ -1,9 +1,11 @@
 // A multi-line box that takes only plain text, from every way text enters it:
 // typing, Ctrl+V / Shift+Insert, the middle-click paste of the selection and a
 // drop. What offers no text (an empty clipboard, a clipboard that no program
-// owns, data of another kind) is ignored: handing such data to the text
-// control's own insertion is what brings the Qt of the supported systems down
-// under X, and the working settings are written only at exit.
+// owns, data of another kind) is ignored. Qt 6.4's own insertion reads the
+// first format of the data without checking that there is one, and a
+// clipboard without owner under X offers data of no format at all: the paste
+// killed the panel, and with it every change since start-up (the working
+// settings are written only at exit).
 #ifndef PANEL_UI_PLAIN_TEXT_BOX_H
 #define PANEL_UI_PLAIN_TEXT_BOX_H
 
