@@ -143,7 +143,9 @@ void AdaptiveFilterWindow::buildControls()
     label(Frame2, QStringLiteral("Label6"), QStringLiteral("milliseconds"), 1320, 930, 1095);
 
     Frame3 = frame(this, "Frame3", "Adapt Rate", 120, 3120, 3375, 1335);
-    HScroll3 = new ui::ScrollBar(Qt::Horizontal, 1, 2047, Frame3, ui::DragReports::ChangePerStep);
+    // Built from 0, the lowest rate a setup file may hold: the load's own
+    // narrowing to 1 then moves a stored 0 and stores the 1 the unit is sent.
+    HScroll3 = new ui::ScrollBar(Qt::Horizontal, 0, 2047, Frame3, ui::DragReports::ChangePerStep);
     HScroll3->setObjectName(QStringLiteral("HScroll3"));
     ui::placeTwips(*HScroll3, 120, 300, 3135, 255);
     HScroll3->setLargeChange(64);

@@ -616,7 +616,7 @@ void CoefDisp::PrintButton_Click()
     // A failure of the dialog or the printer ends the handler without a message.
     try {
         // Cancel prints nothing and shows nothing.
-        if (!ui::showPrinterDialog(this))
+        if (!ui::showPrinterDialog(QStringLiteral("COEFFICIENTS.PDF"), this))
             return;
         bool printed = false;
         {

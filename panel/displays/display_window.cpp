@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 
 namespace displaylayout {
 namespace {
+
+std::optional<QRect> screenAreaForTests;
 
 // Twips to whole pixels of the client, the frame taken off.
 QSize clientPixelsFor(QSizeF outerTwips, QSize frameExtra)
@@ -48,6 +51,19 @@ QSizeF outerSizeTwips(const QWidget& window)
     return QSizeF(outer.width() * ui::kTwipsPerPixel, outer.height() * ui::kTwipsPerPixel);
 }
 
+QRect availableScreenArea(const QWidget& window)
+{
+    if (screenAreaForTests)
+        return *screenAreaForTests;
+    const QScreen* screen = window.screen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void setAvailableScreenAreaForTests(std::optional<QRect> area)
+{
+    screenAreaForTests = area;
+}
+
 void setMinimumOuterSize(QWidget& window, const DisplayLayoutTable& table)
 {
     const QSize minimum = clientPixelsFor(QSizeF(table.minOuterWidth, table.minOuterHeight), frameExtraPixels(window));
@@ -64,8 +80,12 @@ bool correctionEndsPass(QWidget& window, const DisplayLayoutTable& table, QSize&
     const SizeCheck check = checkWindowSize(table, state, outerSizeTwips(window));
     if (!check.correctedOuterSize)
         return false;
-    // Whole pixels that satisfy the correction.
-    const QSize wanted = clientPixelsFor(*check.correctedOuterSize, frameExtraPixels(window));
+    // Whole pixels that satisfy the correction, on the screen: widening a
+    // window past the screen's edge would put its controls out of reach.
+    QSize wanted = clientPixelsFor(*check.correctedOuterSize, frameExtraPixels(window));
+    const QRect area = availableScreenArea(window);
+    if (area.isValid())
+        wanted = wanted.boundedTo(area.size() - frameExtraPixels(window)).expandedTo(window.size());
     // Asked once per actual size.
     if (wanted == window.size() || correctedFrom == window.size())
         return false;
@@ -124,9 +144,14 @@ void LiveDisplayWindow::placeAtDesignSize()
 bool LiveDisplayWindow::passGoesOn()
 {
     PlotPicture->setGeometry(rect());
-    if (windowStateOf(*this) == WindowState::Minimized)
+    const WindowState state = windowStateOf(*this);
+    if (state == WindowState::Minimized)
         return false;
-    return !correctionEndsPass(*this, table_, correctedFrom_);
+    if (correctionEndsPass(*this, table_, correctedFrom_))
+        return false;
+    if (state == WindowState::Normal)
+        normalSize_ = size();
+    return true;
 }
 
 DisplayLayout LiveDisplayWindow::layOutClient()
@@ -194,9 +219,22 @@ void LiveDisplayWindow::Form_MouseUp(int button, double x, double y)
 void LiveDisplayWindow::changeEvent(QEvent* event)
 {
     ui::Form::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Back from maximized, a window system may report the normal state while
+    // the window still has its maximized size, and give the restored size
+    // only after: the window takes that size first, so that its pass (raised
+    // by the resize) lays out the restored window and no correction of the
+    // maximized size widens it over the restore.
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool restored = (change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 &&
+                          windowStateOf(*this) == WindowState::Normal;
+    if (restored && normalSize_.isValid() && size() != normalSize_) {
+        resize(normalSize_);
+        return;
+    }
     // Minimizing and restoring need not change the size, yet are a pass.
-    if (event->type() == QEvent::WindowStateChange)
-        ui::runTrapped(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
+    ui::runTrapped(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
 }
 
 bool LiveDisplayWindow::eventFilter(QObject* watched, QEvent* event)

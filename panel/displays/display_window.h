@@ -9,6 +9,7 @@
 #include "displays/display_layout.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QSizeF>
 
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QEvent;
@@ -37,6 +39,12 @@ QSize frameExtraPixels(const QWidget& window);
 
 QSizeF outerSizeTwips(const QWidget& window);
 
+// The part of the window's screen that windows may take (the desktop's own
+// panels left out), outer sizes with the frame.
+QRect availableScreenArea(const QWidget& window);
+// Tests: the area a screen of another size would offer; nullopt: the real one.
+void setAvailableScreenAreaForTests(std::optional<QRect> area);
+
 // The table's minimum outer size as the window's minimum client size.
 void setMinimumOuterSize(QWidget& window, const DisplayLayoutTable& table);
 
@@ -44,7 +52,9 @@ void setMinimumOuterSize(QWidget& window, const DisplayLayoutTable& table);
 // the size correction the table asks for. True when the correction ends the
 // pass. correctedFrom is the window's memory of the size a correction was
 // last requested from: a window system that refuses the correction gets the
-// window laid out at the size it gave.
+// window laid out at the size it gave. A correction never makes the window
+// larger than the screen's available area: a window as high as a screen
+// narrower than the table's proportion keeps the screen's width.
 bool correctionEndsPass(QWidget& window, const DisplayLayoutTable& table, QSize& correctedFrom);
 
 // A client length in pixels as twips, in 32 bits.
@@ -132,6 +142,9 @@ private:
     // The outer size a correction was last requested from: a window system
     // that refuses the correction gets laid out at the size it gave.
     QSize correctedFrom_;
+    // The size of the window's last pass in the normal state: the size a
+    // restore from maximized goes back to.
+    QSize normalSize_;
 };
 
 } // namespace displaylayout

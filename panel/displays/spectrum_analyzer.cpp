@@ -396,6 +396,7 @@ void SpecDisp::Form_Load()
 
     Settings.NumAveragesExp = static_cast<int16_t>(std::clamp<int>(Settings.NumAveragesExp, 0, kLastAverageExponent));
     NumAveragesDisplay->setText(averagesText(Settings.NumAveragesExp));
+    NumAveragesDisplay->adjustSize();
     NumAveragesScroll->setValue(Settings.NumAveragesExp);
 
     if (Settings.AveragerMode != 1 && Settings.AveragerMode != 4)
@@ -530,6 +531,7 @@ void SpecDisp::showOverload()
     const bool blueOverload = q == 1 || q == 3;
     const auto show = [](QLabel& display, QLabel& marker, bool overload, QColor colour) {
         display.setText(overload ? QStringLiteral("OVL") : QStringLiteral("Gain"));
+        display.adjustSize();
         QPalette p = marker.palette();
         p.setColor(QPalette::WindowText, overload ? QColor(Qt::red) : colour);
         marker.setPalette(p);
@@ -594,6 +596,10 @@ void SpecDisp::UpdateSpectrumMarker()
     const int16_t select = Settings.TraceSelect;
     YellowMarkerLabel->setText(select == 1 || select == 2 ? analyzerLevelReadout(YellowTraceY[p], scale) : none);
     BlueMarkerLabel->setText(select != 1 ? analyzerLevelReadout(BlueTraceY[p], scale) : none);
+    // The readouts size themselves to their text ("-38.3" is wider than the
+    // design "-00.0" at some font sizes).
+    YellowMarkerLabel->adjustSize();
+    BlueMarkerLabel->adjustSize();
 }
 
 void SpecDisp::DisplayTraceControl_Click(int index)
@@ -635,6 +641,7 @@ void SpecDisp::BlueSignalSelectControl_Click()
 void SpecDisp::showGain(int16_t gain, QLabel& label)
 {
     label.setText(core::plainNumber(gain) + QStringLiteral("dB"));
+    label.adjustSize();
 }
 
 void SpecDisp::YellowTraceGainControl_Change()
@@ -663,6 +670,7 @@ void SpecDisp::NumAveragesScroll_Change()
 {
     Settings.NumAveragesExp = static_cast<int16_t>(NumAveragesScroll->Value());
     NumAveragesDisplay->setText(averagesText(Settings.NumAveragesExp));
+    NumAveragesDisplay->adjustSize();
     Panel.SettingsSendCountdown = 5;
 }
 
@@ -743,7 +751,7 @@ void SpecDisp::Command1_Click()
     // A failure of the dialog or the printer ends the handler without a message.
     try {
         // Cancel prints nothing and shows nothing.
-        if (!ui::showPrinterDialog(this))
+        if (!ui::showPrinterDialog(QStringLiteral("SPECTRUM.PDF"), this))
             return;
         bool printed = false;
         {

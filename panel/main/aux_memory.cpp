@@ -85,6 +85,7 @@ AuxCtl::AuxCtl() : ui::Form(kFormName)
     UI_CONNECT_TRAPPED(&AuxOption, &ui::OptionGroup::onClick, this, AuxOption_Click);
     UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
     UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
+    setCancelButton(Command2);
 }
 
 void AuxCtl::Form_Load()

@@ -79,6 +79,8 @@ MemSelect::MemSelect() : ui::Form(kFormName)
     for (int16_t n = 0; n <= kPreviousCurveMemory; ++n)
         UI_CONNECT_TRAPPED(Command1[n], &QPushButton::clicked, this, Command1_Click, n);
     UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
+    // Esc leaves the chooser without a choice, as Cancel does.
+    setCancelButton(Command2);
 }
 
 void MemSelect::Form_Load()

@@ -16,7 +16,7 @@ class QPushButton;
 int16_t ChooseCurveMemory(int16_t kind, int16_t mode);
 
 // Select Memory: pick a memory to store the present curve into (mode 1) or to
-// recall (otherwise). Its close box counts as Cancel.
+// recall (otherwise). Its close box and Esc count as Cancel.
 class MemSelect : public ui::Form {
     Q_OBJECT
 public:

@@ -311,8 +311,11 @@ void RavazaControl::createInputGroup()
     }
     for (int i = 0; i <= 3; ++i) {
         GainLabel(i) = makeLabel(InputFrame, indexedName("GainLabel", i), QStringLiteral("+99dB"), Qt::AlignCenter);
-        // Top end 255, bottom end 96: the level codes the sliders offer.
-        LevelSlider(i) = new ui::ScrollBar(Qt::Vertical, 255, 96, InputFrame);
+        // Built over the full range the rebuild gives them first, standing at
+        // its top end, a level no setting holds: the rebuild's setting of the
+        // stored level is then always a change and writes the gain label. The
+        // rebuild narrows them to the level codes they offer (255 down to 96).
+        LevelSlider(i) = new ui::ScrollBar(Qt::Vertical, 32767, -32768, InputFrame);
         LevelSlider(i)->setObjectName(indexedName("LevelSlider", i));
         ZeroLevel(i) = makeButton(InputFrame, indexedName("ZeroLevel", i), QStringLiteral("0"));
     }

@@ -14,6 +14,7 @@
 #include "ui/geometry.h"
 #include "ui/make_control.h"
 #include "ui/message_box.h"
+#include "ui/plain_text_box.h"
 #include "ui/trapped_connection.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <array>
@@ -128,13 +128,14 @@ StoSet::StoSet() : ui::Form(kFormName)
                                       1380, 3360, 315);
 
     ui::make<QLabel>(this, "DescriptionLabel", QStringLiteral("Description:"), 120, 3060, 2000, 255);
-    SetupDescription = ui::make<QPlainTextEdit>(this, "SetupDescription", 120, 3315, 6480, 1695);
+    SetupDescription = ui::make<ui::PlainTextBox>(this, "SetupDescription", 120, 3315, 6480, 1695);
 
     UI_CONNECT_TRAPPED(Dir1, &FolderList::onClick, this, Dir1_Click);
     Dir1->onChange = [this] { Dir1_Change(); };
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     UI_CONNECT_TRAPPED(Command1, &QPushButton::clicked, this, Command1_Click);
     UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
+    setCancelButton(Command2);
 }
 
 void StoSet::Form_Load()
@@ -347,6 +348,7 @@ RecSet::RecSet() : ui::Form(kFormName)
     UI_CONNECT_TRAPPED(File1, &FileList::onDblClick, this, File1_DblClick);
     UI_CONNECT_TRAPPED(OKButton, &QPushButton::clicked, this, OKButton_Click);
     UI_CONNECT_TRAPPED(Command2, &QPushButton::clicked, this, Command2_Click);
+    setCancelButton(Command2);
 }
 
 void RecSet::Form_Load()
@@ -465,11 +467,12 @@ Description::Description() : ui::Form(kFormName)
 {
     setWindowTitle(QStringLiteral("View/Edit File Description"));
     dialogframe::setClientTwips(*this, 6000, 2955);
-    Text1 = ui::make<QPlainTextEdit>(this, "Text1", 120, 120, 5760, 2160);
+    Text1 = ui::make<ui::PlainTextBox>(this, "Text1", 120, 120, 5760, 2160);
     OK = ui::make<QPushButton>(this, "OK", QStringLiteral("OK"), 2760, 2460, 1455, 375);
     Cancel = ui::make<QPushButton>(this, "Cancel", QStringLiteral("Cancel"), 4425, 2460, 1455, 375);
     UI_CONNECT_TRAPPED(OK, &QPushButton::clicked, this, OK_Click);
     UI_CONNECT_TRAPPED(Cancel, &QPushButton::clicked, this, Cancel_Click);
+    setCancelButton(Cancel);
 }
 
 void Description::Form_Load()

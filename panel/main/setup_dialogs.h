@@ -16,6 +16,7 @@
 #define PANEL_MAIN_SETUP_DIALOGS_H
 
 #include "ui/form.h"
+#include "ui/plain_text_box.h"
 
 #include <QString>
 
@@ -26,7 +27,6 @@ class FolderList;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 // The three product ids; caseSensitive as Open compares them.
@@ -62,7 +62,7 @@ public:
     FolderList* Dir1 = nullptr;
     QLabel* Label1 = nullptr;  // the current folder, shortened when long
     QLineEdit* Text1 = nullptr;
-    QPlainTextEdit* SetupDescription = nullptr;
+    ui::PlainTextBox* SetupDescription = nullptr;
     QCheckBox* ProtectFlag = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
@@ -131,7 +131,7 @@ public:
     void OK_Click();
     void Cancel_Click();
 
-    QPlainTextEdit* Text1 = nullptr;
+    ui::PlainTextBox* Text1 = nullptr;
     QPushButton* OK = nullptr;
     QPushButton* Cancel = nullptr;
 };

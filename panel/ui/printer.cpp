@@ -3,6 +3,7 @@
 #include "core/process_state.h"
 #include "ui/ui_script.h"
 
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -77,12 +78,25 @@ void selectPrinter(const QString& name)
     printerState().chosenName = name;
 }
 
-bool showPrinterDialog(QWidget* parent)
+bool showPrinterDialog(const QString& pdfFileName, QWidget* parent)
 {
-    if (UiScript* script = UiScript::active())
-        return script->takePrintDialog({currentPrinterName()});
+    QPrinter& proposed = currentPrinter();
+    if (proposed.outputFormat() == QPrinter::PdfFormat)
+        proposed.setOutputFileName(QDir::current().absoluteFilePath(pdfFileName));
+    const QString outputFile =
+        proposed.outputFormat() == QPrinter::PdfFormat ? proposed.outputFileName() : QString();
 
-    QPrintDialog dialog(&currentPrinter(), parent);
+    if (UiScript* script = UiScript::active()) {
+        const std::optional<QString> answer = script->takePrintDialog({currentPrinterName(), outputFile});
+        if (!answer)
+            return false;
+        // The operator typed another file name in the dialog.
+        if (!answer->isEmpty())
+            proposed.setOutputFileName(*answer);
+        return true;
+    }
+
+    QPrintDialog dialog(&proposed, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

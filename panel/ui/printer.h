@@ -41,6 +41,7 @@ void selectPrinter(const QString& name);
 
 struct PrintDialogRequest {
     QString printerName;  // the current printer when the dialog opened
+    QString outputFile;   // the PDF file it proposes; empty for a printer
 
     bool operator==(const PrintDialogRequest&) const = default;
 };
@@ -48,7 +49,10 @@ struct PrintDialogRequest {
 // The printer dialog on the current printer, without page range or
 // selection (a printout is always all of it): true when the operator pressed
 // Print, with the settings taken into the current printer; false on Cancel.
-bool showPrinterDialog(QWidget* parent = nullptr);
+// While the current printer writes a PDF file, the dialog proposes the file
+// pdfFileName in the current folder: each printout has a name of its own, so
+// that Print never offers to overwrite the file the last job wrote.
+bool showPrinterDialog(const QString& pdfFileName, QWidget* parent = nullptr);
 
 } // namespace ui
 

@@ -48,15 +48,15 @@ UiScript& UiScript::installPrinters(const QStringList& names)
     return *this;
 }
 
-UiScript& UiScript::acceptPrintDialog()
+UiScript& UiScript::acceptPrintDialog(const QString& toFile)
 {
-    printDialogAnswers_.push_back(true);
+    printDialogAnswers_.push_back(toFile);
     return *this;
 }
 
 UiScript& UiScript::cancelPrintDialog()
 {
-    printDialogAnswers_.push_back(false);
+    printDialogAnswers_.push_back(std::nullopt);
     return *this;
 }
 
@@ -189,19 +189,22 @@ QStringList UiScript::takePrinterList()
     return printers_;
 }
 
-bool UiScript::takePrintDialog(const PrintDialogRequest& request)
+std::optional<QString> UiScript::takePrintDialog(const PrintDialogRequest& request)
 {
     Interaction record;
     record.kind = InteractionKind::PrintDialog;
     record.printDialog = request;
+    std::optional<QString> answer;
     if (printDialogAnswers_.empty()) {
         record.scripted = false;
     } else {
-        record.printAccepted = printDialogAnswers_.front();
+        answer = printDialogAnswers_.front();
         printDialogAnswers_.pop_front();
+        record.printAccepted = answer.has_value();
+        record.printedTo = answer.value_or(QString());
     }
     log_.push_back(record);
-    return record.printAccepted;
+    return answer;
 }
 
 } // namespace ui

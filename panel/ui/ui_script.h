@@ -63,6 +63,7 @@ struct Interaction {
     QStringList printers;                      // PrinterList: the names given
     PrintDialogRequest printDialog;            // PrintDialog
     bool printAccepted = false;                // PrintDialog: Print pressed (false: Cancel)
+    QString printedTo;                         // PrintDialog: the file name typed before Print, if any
 };
 
 class UiScript {
@@ -80,8 +81,10 @@ public:
     // The list installedPrinters() gives while the script is in charge,
     // exactly as given.
     UiScript& installPrinters(const QStringList& names);
-    // Queues the answers to the next printer dialogs.
-    UiScript& acceptPrintDialog();
+    // Queues the answers to the next printer dialogs. toFile: the PDF file
+    // name the operator types in the dialog before pressing Print (empty:
+    // the proposed one is kept).
+    UiScript& acceptPrintDialog(const QString& toFile = QString());
     UiScript& cancelPrintDialog();
     // Called with each box before it is answered (for instance to check the
     // program's state at that moment); may be empty.
@@ -107,14 +110,15 @@ public:
     std::optional<QString> takeFileDialog(const FileDialogRequest& request);
     void recordHelp(const HelpRequest& request);
     QStringList takePrinterList();
-    bool takePrintDialog(const PrintDialogRequest& request);
+    // Nothing: Cancel; otherwise Print, with the file name typed (empty: none).
+    std::optional<QString> takePrintDialog(const PrintDialogRequest& request);
 
 private:
     UiScript* previous_;
     std::deque<MessageAnswer> answers_;
     std::deque<std::optional<QString>> fileAnswers_;
     QStringList printers_{QString::fromLatin1(kPdfFilePrinter)};
-    std::deque<bool> printDialogAnswers_;
+    std::deque<std::optional<QString>> printDialogAnswers_;
     std::vector<Interaction> log_;
 };
 

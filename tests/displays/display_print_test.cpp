@@ -6,6 +6,7 @@
 
 #include "displays/coef_disp.h"
 #include "displays/spectrum_analyzer.h"
+#include "folders.h"
 #include "laid_out_main_window.h"
 #include "link/polls.h"
 #include "panel_state.h"
@@ -20,7 +21,9 @@
 #include "ui/ui_script.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
@@ -104,6 +107,9 @@ protected:
 
     ui::UiScript script;
     QTemporaryDir dir;
+    // The printouts' own files go to the current folder.
+    EnteredFolder inDir{dir.path()};
+    // The file the last print job wrote.
     QString pdfPath;
 };
 
@@ -169,11 +175,19 @@ struct PrintButtonCase {
     bool analyzer;
 };
 
+// Each Print button proposes a PDF file of its own in the current folder,
+// never the file the last job wrote (here PRINTOUT.PDF, as a report printed
+// to a file leaves it), and prints one page to it.
 TEST_F(DisplayPrinting, PrintButtonsPrintAPageOfTheirOwn)
 {
+    {
+        QFile lastJob(pdfPath);
+        ASSERT_TRUE(lastJob.open(QIODevice::WriteOnly));
+        lastJob.write("the report");
+    }
     const PrintButtonCase cases[] = {{"analyzer", true}, {"coefficient display", false}};
     for (const PrintButtonCase& c : cases) {
-        QFile::remove(pdfPath);
+        const QString ownFile = dir.filePath(c.analyzer ? QStringLiteral("SPECTRUM.PDF") : QStringLiteral("COEFFICIENTS.PDF"));
         QPushButton* print = nullptr;
         if (c.analyzer)
             print = analyzerShown().Command1;
@@ -183,11 +197,14 @@ TEST_F(DisplayPrinting, PrintButtonsPrintAPageOfTheirOwn)
         print->click();
         ASSERT_EQ(script.printDialogs().size(), c.analyzer ? 1u : 2u) << c.name;
         EXPECT_TRUE(script.printDialogs().back().printAccepted) << c.name;
+        EXPECT_EQ(QFileInfo(script.printDialogs().back().printDialog.outputFile).canonicalFilePath(),
+                  QFileInfo(ownFile).canonicalFilePath())
+            << c.name;
         EXPECT_TRUE(script.messageBoxes().empty()) << c.name;
-        ASSERT_TRUE(QFile::exists(pdfPath)) << c.name;
+        ASSERT_TRUE(QFile::exists(ownFile)) << c.name;
         if (popplerInstalled()) {
-            EXPECT_EQ(pdfPages(pdfPath), 1) << c.name;
-            const QString text = run("pdftotext", {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+            EXPECT_EQ(pdfPages(ownFile), 1) << c.name;
+            const QString text = run("pdftotext", {QStringLiteral("-layout"), ownFile, QStringLiteral("-")});
             EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << c.name;
             EXPECT_TRUE(text.contains(c.analyzer ? QStringLiteral("Spectrum Analyzer Data")
                                                  : QStringLiteral("Coefficient Display Data")))
@@ -197,6 +214,9 @@ TEST_F(DisplayPrinting, PrintButtonsPrintAPageOfTheirOwn)
         }
         ui::Windows::unload(c.analyzer ? "SpecDisp" : "CoefDisp");
     }
+    QFile lastJob(pdfPath);
+    ASSERT_TRUE(lastJob.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lastJob.readAll(), "the report");
 }
 
 TEST_F(DisplayPrinting, CancelledDialogPrintsNothingAndShowsNothing)
@@ -209,6 +229,8 @@ TEST_F(DisplayPrinting, CancelledDialogPrintsNothingAndShowsNothing)
     coefficients.PrintButton->click();
     EXPECT_EQ(script.printDialogs().size(), 2u);
     EXPECT_FALSE(QFile::exists(pdfPath));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("SPECTRUM.PDF"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("COEFFICIENTS.PDF"))));
     EXPECT_TRUE(script.messageBoxes().empty());
     EXPECT_EQ(script.unscripted(), 0);
 }
@@ -224,11 +246,11 @@ TEST_F(DisplayPrinting, FailedPrintoutShowsThePrintErrorBox)
         {"analyzer", true, "Error printing Spectrum Analyzer, check printer."},
         {"coefficient display", false, "Error printing coefficient display, check printer."},
     };
-    // A file the printer cannot write.
-    ui::currentPrinter().setOutputFileName(dir.filePath(QStringLiteral("missing/folder/PRINTOUT.PDF")));
+    // A file the printer cannot write, typed in the dialog.
+    const QString unwritable = dir.filePath(QStringLiteral("missing/folder/PRINTOUT.PDF"));
     for (const FailCase& c : cases) {
         QPushButton* print = c.analyzer ? analyzerShown().Command1 : coefficientsShown(255).PrintButton;
-        script.acceptPrintDialog().answer(ui::MessageAnswer::Ok);
+        script.acceptPrintDialog(unwritable).answer(ui::MessageAnswer::Ok);
         print->click();
         ASSERT_FALSE(script.messageBoxes().empty()) << c.name;
         const ui::MessageBoxRequest box = script.messageBoxes().back();
@@ -240,7 +262,6 @@ TEST_F(DisplayPrinting, FailedPrintoutShowsThePrintErrorBox)
     EXPECT_EQ(script.messageBoxes().size(), 2u);
 
     // A printout that fails on what the window shows: no zoom option.
-    ui::currentPrinter().setOutputFileName(pdfPath);
     CoefDisp& coefficients = coefficientsShown(255);
     coefficients.ZoomControl.clearAll();
     script.acceptPrintDialog().answer(ui::MessageAnswer::Ok);

@@ -186,9 +186,17 @@ TEST_F(RebuildTest, LevelSlidersTakeTheStoredLevelsWithinTheirRange)
     Settings.InputLevel(1) = 200;
     Settings.InputLevel(2) = 20;    // below the range: moves to its end, a second change
     Settings.InputLevel(3) = 300;   // above it
-    Settings.InputLevel(4) = 255;   // where the slider already is: no change at all
+    // The top of the range: a slider not yet set stands where no level is, so
+    // this is a change too and writes the gain label.
+    Settings.InputLevel(4) = 255;
     w.ConfigRavazaControl();
-    EXPECT_EQ(changes, (std::vector<std::string>{"0:200", "1:20", "2:300", "1:96", "2:255"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"0:200", "1:20", "2:300", "3:255", "1:96", "2:255"}));
+    // Set again, the same levels are no change at all.
+    changes.clear();
+    Settings.InputLevel(2) = 96;
+    Settings.InputLevel(3) = 255;
+    w.ConfigRavazaControl();
+    EXPECT_TRUE(changes.empty());
     EXPECT_EQ(w.LevelSlider(0)->Min(), 255);
     EXPECT_EQ(w.LevelSlider(0)->Max(), 96);
 }

@@ -13,6 +13,10 @@
 #include "main/level_meters.h"
 #include "main/main_state.h"
 #include "main/ravaza_control.h"
+#include "adaptive/adaptive_window.h"
+#include "reports/setup_report.h"
+#include "settings/setup_file.h"
+#include "settings/type_table.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -133,4 +138,46 @@ TEST_F(StartUpTest, StartUpConnectsMetersFollowTheUnitChangesAreSentAndExitClose
     EXPECT_EQ(Link.PortOpen, 0);
     EXPECT_FALSE(main.BargraphTimer->isActive());
     EXPECT_TRUE(QFile::exists(QStringLiteral("KYVODATA.SET")));
+}
+
+// Stored values that the controls' final ranges do not hold, in the working
+// settings: an adapt rate of 0 (the file clamp allows 0..2047) and an input
+// level of 255, the top of the level slider. The start-up's hidden load of the
+// adaptive window narrows its rate slider to 1, which is stored and sent; the
+// level's label and the report read the level.
+TEST_F(StartUpTest, StoredValuesAtTheEndsOfTheirSlidersAreShownStoredAndSentAsTheSlidersHoldThem)
+{
+    InitSettings();
+    Settings.DspStageCount = 1;
+    Settings.StageFilterType(1) = typeCode(FilterType::OneChannelAdaptive);
+    Settings.OneChAdaptRate(1) = 0;
+    Settings.StageFreeze(1) = 1;  // adapting: the rate goes out in the word
+    Settings.AdaptEnabled = 1;
+    Settings.InputLevel(2) = 255;
+    ASSERT_TRUE(WriteSetupFile(QStringLiteral("KYVODATA.SET"), 0));
+    InitSettings();
+
+    RavazaControl& main = ui::Windows::get<RavazaControl>();
+    ASSERT_EQ(Link.PortOpen, -1);
+    ASSERT_TRUE(runUntil([&] { return Panel.SettingsSendCountdown == 0; }));
+    settle();
+
+    EXPECT_EQ(Settings.OneChAdaptRate(1), 1);
+    std::vector<uint16_t> rates;
+    for (const sim::CommandPacket& p : unit.packets())
+        if (p.command == CmdSetAdaptRate1)
+            rates.push_back(static_cast<uint16_t>(p.value & 0x7FF));
+    ASSERT_FALSE(rates.empty());
+    EXPECT_EQ(rates.back(), 1);
+    Panel.CurrentStage = 1;
+    EXPECT_EQ(ui::Windows::get<Ctl1CH>().AdaptRate->text(), " 1");
+    ui::Windows::unload(Ctl1CH::kFormName);
+
+    EXPECT_EQ(Settings.InputLevel(2), 255);
+    EXPECT_EQ(main.GainLabel(1)->text(), "+31.5dB");
+    QString report;
+    ASSERT_TRUE(reports::BuildSetupReport(report));
+    EXPECT_TRUE(report.contains(QStringLiteral("Ref: +31.5dB"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("+99dB")));
+    main.ExitCom_Click();
 }

@@ -4,18 +4,23 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
 
 #include <functional>
+#include <memory>
 
 #include "folders.h"
 #include "laid_out_main_window.h"
@@ -789,6 +794,158 @@ TEST_F(SetupDialogs, TheDescriptionIsKeptOnOkOnly)
     edit(true);
     EXPECT_EQ(S.SetupDescriptionText, "after\nmore");
     EXPECT_FALSE(ui::Windows::isLoaded(Description::kFormName));
+}
+
+
+// --- Both description boxes: what may enter them --------------------------
+
+
+void keyInto(QWidget& box, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(&box, &release);
+}
+
+// Drags the data over the box's top left corner and drops it there; returns
+// whether the box accepted the drag.
+bool dropInto(QPlainTextEdit& box, QMimeData& data)
+{
+    const QPoint corner(1, 1);
+    QDragEnterEvent enter(corner, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &enter);
+    QDragMoveEvent move(corner, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &move);
+    QDropEvent drop(QPointF(corner), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &drop);
+    return move.isAccepted();
+}
+
+// Data of the given kind with nothing in it that is text.
+QMimeData* withoutText(const char* kind)
+{
+    auto* data = new QMimeData;
+    if (QByteArray(kind) == "text/html")
+        data->setHtml(QStringLiteral("<b>bold</b>"));
+    else
+        data->setData(QString::fromLatin1(kind), QByteArray("\x00\x01\xff", 3));
+    return data;
+}
+
+
+TEST_F(SetupDialogs, DescriptionBoxesTakeOnlyTextFromPastesAndDrops)
+{
+    using Steps = std::function<void(QPlainTextEdit&)>;
+    struct Box {
+        const char* dialog;
+        std::function<void(const Steps&)> run; // the steps in the box, then Esc
+    };
+    const Box boxes[] = {
+        {"Save Setup File",
+         [this](const Steps& steps) {
+             save([&](StoSet& w) {
+                 steps(*w.SetupDescription);
+                 keyInto(w, Qt::Key_Escape, Qt::NoModifier);
+             });
+         }},
+        {"View/Edit File Description",
+         [](const Steps& steps) {
+             ui::setModalRunner([&](ui::Form& form) {
+                 auto& w = static_cast<Description&>(form);
+                 steps(*w.Text1);
+                 keyInto(w, Qt::Key_Escape, Qt::NoModifier);
+             });
+             ShowDescriptionDialog();
+             ui::setModalRunner({});
+         }},
+    };
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    struct Case {
+        const char* what;
+        std::function<void(QPlainTextEdit&)> act;
+        const char* text; // in the box afterwards; it held "keep", the cursor at its end
+    };
+    const Case cases[] = {
+        {"Ctrl+V, empty clipboard",
+         [&](QPlainTextEdit& box) {
+             clipboard.clear();
+             keyInto(box, Qt::Key_V, Qt::ControlModifier);
+         },
+         "keep"},
+        {"Shift+Insert, empty clipboard",
+         [&](QPlainTextEdit& box) {
+             clipboard.clear();
+             keyInto(box, Qt::Key_Insert, Qt::ShiftModifier);
+         },
+         "keep"},
+        // What a clipboard that no program owns offers under X: data of no
+        // kind at all.
+        {"Ctrl+V, data of no kind",
+         [&](QPlainTextEdit& box) {
+             clipboard.setMimeData(new QMimeData);
+             keyInto(box, Qt::Key_V, Qt::ControlModifier);
+         },
+         "keep"},
+        {"drop of data of no kind",
+         [&](QPlainTextEdit& box) {
+             QMimeData data;
+             EXPECT_FALSE(dropInto(box, data));
+         },
+         "keep"},
+        {"Ctrl+V, markup only",
+         [&](QPlainTextEdit& box) {
+             clipboard.setMimeData(withoutText("text/html"));
+             keyInto(box, Qt::Key_V, Qt::ControlModifier);
+         },
+         "keep"},
+        {"Ctrl+V, bytes only",
+         [&](QPlainTextEdit& box) {
+             clipboard.setMimeData(withoutText("application/octet-stream"));
+             keyInto(box, Qt::Key_V, Qt::ControlModifier);
+         },
+         "keep"},
+        {"drop of bytes only",
+         [&](QPlainTextEdit& box) {
+             std::unique_ptr<QMimeData> data(withoutText("application/octet-stream"));
+             EXPECT_FALSE(dropInto(box, *data));
+         },
+         "keep"},
+        {"copy and paste of two lines",
+         [&](QPlainTextEdit& box) {
+             box.setPlainText(QStringLiteral("two\nlines"));
+             box.selectAll();
+             keyInto(box, Qt::Key_C, Qt::ControlModifier);
+             box.setPlainText(QStringLiteral("keep "));
+             box.moveCursor(QTextCursor::End);
+             keyInto(box, Qt::Key_V, Qt::ControlModifier);
+         },
+         "keep two\nlines"},
+        {"drop of two lines",
+         [&](QPlainTextEdit& box) {
+             QMimeData data;
+             data.setText(QStringLiteral("two\nlines "));
+             EXPECT_TRUE(dropInto(box, data));
+         },
+         "two\nlines keep"},
+    };
+    for (const Box& b : boxes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(b.dialog) + ": " + c.what);
+            bool ran = false;
+            b.run([&](QPlainTextEdit& box) {
+                ran = true;
+                box.setPlainText(QStringLiteral("keep"));
+                box.moveCursor(QTextCursor::End);
+                c.act(box);
+                EXPECT_EQ(box.toPlainText(), QString::fromLatin1(c.text));
+            });
+            EXPECT_TRUE(ran);
+        }
+        EXPECT_FALSE(ui::Windows::isLoaded(StoSet::kFormName));
+        EXPECT_FALSE(ui::Windows::isLoaded(Description::kFormName));
+    }
+    clipboard.clear();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QPrintDialog>
 #include <QApplication>
+#include <QDir>
 #include <QPrinter>
 #include <QTimer>
 
@@ -46,10 +47,10 @@ TEST(ScriptedPrinters, TheDialogTakesItsAnswersInOrderAndAnUnansweredOneIsCancel
     core::resetProcessState();
     ui::UiScript script;
     script.acceptPrintDialog().cancelPrintDialog();
-    EXPECT_TRUE(ui::showPrinterDialog());
+    EXPECT_TRUE(ui::showPrinterDialog("ONE.PDF"));
     ui::selectPrinter("Office Laser");
-    EXPECT_FALSE(ui::showPrinterDialog());
-    EXPECT_FALSE(ui::showPrinterDialog());
+    EXPECT_FALSE(ui::showPrinterDialog("TWO.PDF"));
+    EXPECT_FALSE(ui::showPrinterDialog("THREE.PDF"));
 
     const std::vector<ui::Interaction> dialogs = script.printDialogs();
     ASSERT_EQ(dialogs.size(), 3u);
@@ -59,6 +60,38 @@ TEST(ScriptedPrinters, TheDialogTakesItsAnswersInOrderAndAnUnansweredOneIsCancel
     EXPECT_TRUE(dialogs[1].scripted);
     EXPECT_FALSE(dialogs[2].scripted);
     EXPECT_EQ(script.unscripted(), 1);
+    core::resetProcessState();
+}
+
+// A printout to a PDF file proposes its own name in the current folder,
+// whatever file the last job wrote; a name typed in the dialog is taken.
+TEST(ScriptedPrinters, EachPdfPrintoutProposesItsOwnFileInTheCurrentFolder)
+{
+    core::resetProcessState();
+    ui::UiScript script;
+    ui::selectPrinter("PDF File");
+    QPrinter& printer = ui::currentPrinter();
+    printer.setOutputFileName(QDir::current().absoluteFilePath("REPORT.PDF"));
+    struct Case {
+        const char* proposed;
+        const char* typed;  // in the dialog before Print; "" none
+        QString printsTo;
+    };
+    const Case cases[] = {
+        {"SPECTRUM.PDF", "", QDir::current().absoluteFilePath("SPECTRUM.PDF")},
+        {"COEFFICIENTS.PDF", "", QDir::current().absoluteFilePath("COEFFICIENTS.PDF")},
+        {"SPECTRUM.PDF", "/tmp/elsewhere.pdf", "/tmp/elsewhere.pdf"},
+        {"COEFFICIENTS.PDF", "", QDir::current().absoluteFilePath("COEFFICIENTS.PDF")},
+    };
+    for (const Case& c : cases) {
+        script.clear();
+        script.acceptPrintDialog(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(ui::showPrinterDialog(QString::fromLatin1(c.proposed))) << c.proposed;
+        ASSERT_EQ(script.printDialogs().size(), 1u);
+        EXPECT_EQ(script.printDialogs()[0].printDialog.outputFile,
+                  QDir::current().absoluteFilePath(QString::fromLatin1(c.proposed)));
+        EXPECT_EQ(printer.outputFileName(), c.printsTo) << c.proposed;
+    }
     core::resetProcessState();
 }
 
@@ -107,12 +140,15 @@ TEST(RealPrinterDialog, OffersNeitherPageRangeNorSelectionAndReturnsTheChoice)
             EXPECT_EQ(dialog->printer(), &ui::currentPrinter());
             EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
             EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+            if (dialog->printer()->outputFormat() == QPrinter::PdfFormat) {
+                EXPECT_EQ(dialog->printer()->outputFileName(), QDir::current().absoluteFilePath("DIALOG.PDF"));
+            }
             if (accept)
                 dialog->accept();
             else
                 dialog->reject();
         });
-        EXPECT_EQ(ui::showPrinterDialog(), accept);
+        EXPECT_EQ(ui::showPrinterDialog(QStringLiteral("DIALOG.PDF")), accept);
         EXPECT_TRUE(seen);
     }
     core::resetProcessState();

@@ -1,0 +1,154 @@
+// Maximize and restore of the live displays on screens narrower and wider
+// than their proportion, as a window manager does them: the state is reported
+// first and the size follows (or, on a restore, may not have followed yet).
+// The restored window is laid out at its restored size and no size correction
+// takes it past the screen's available area.
+#include <gtest/gtest.h>
+
+#include "displays/coef_disp.h"
+#include "displays/display_window.h"
+#include "displays/spectrum_analyzer.h"
+#include "panel_state.h"
+#include "settings/settings.h"
+#include "settings/stage_parameters.h"
+#include "settings/synthesis.h"
+#include "ui/ui_script.h"
+
+#include <QApplication>
+#include <QWindow>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+struct Screen {
+    const char* name;
+    QRect area;
+};
+
+const Screen kScreens[] = {
+    {"1280 x 1024", QRect(0, 0, 1280, 1024)},
+    {"1920 x 1080", QRect(0, 0, 1920, 1080)},
+};
+
+struct Display {
+    const char* name;
+    double proportion;  // of the minimum outer size: the narrowest kept
+    std::function<displaylayout::LiveDisplayWindow&()> show;
+};
+
+class DisplayRestore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetPanelState();
+        Settings.DspStageCount = 2;
+        Settings.SampleFrequency = 7200;
+        Settings.BandwidthIndex = 0;
+        SynthesizeChangedStages();
+    }
+    void TearDown() override
+    {
+        displaylayout::setAvailableScreenAreaForTests(std::nullopt);
+        forgetWindows();
+    }
+
+    const Display displays_[2] = {
+        {"coefficient display", 8760.0 / 6720,
+         []() -> displaylayout::LiveDisplayWindow& {
+             Device.StageFilterLength(1) = 255;
+             CoefDisp& d = *ui::Windows::loadAs<CoefDisp>();
+             d.pressDisplayInit();
+             d.show();
+             QApplication::processEvents();
+             return d;
+         }},
+        {"spectrum analyzer", 7575.0 / 6330,
+         []() -> displaylayout::LiveDisplayWindow& {
+             SpecDisp& d = *ui::Windows::loadAs<SpecDisp>();
+             d.show();
+             QApplication::processEvents();
+             return d;
+         }},
+    };
+
+    static void unloadBoth()
+    {
+        ui::Windows::unload(CoefDisp::kFormName);
+        ui::Windows::unload(SpecDisp::kFormName);
+        QApplication::processEvents();
+    }
+
+    ui::UiScript script;
+};
+
+TEST_F(DisplayRestore, MaximizeThenRestoreGivesBackTheSizeBeforeLaidOutAtIt)
+{
+    for (const Screen& screen : kScreens) {
+        displaylayout::setAvailableScreenAreaForTests(screen.area);
+        for (const Display& display : displays_) {
+            const std::string what = std::string(display.name) + " on " + screen.name;
+            displaylayout::LiveDisplayWindow& d = display.show();
+            const QSize frame = d.frameGeometry().size() - d.size();
+            d.resize(1000, 700);
+            QApplication::processEvents();
+            const QSize normal = d.size();
+            ASSERT_EQ(d.ClientWidthTwips, normal.width() * 15) << what;
+
+            // Maximized by the window manager: the state, then the screen's
+            // size; no correction in the maximized state.
+            d.overrideWindowState(Qt::WindowMaximized);
+            const QSize maximized = screen.area.size() - frame;
+            ASSERT_NE(d.windowHandle(), nullptr);
+            d.windowHandle()->resize(maximized);
+            QApplication::processEvents();
+            EXPECT_EQ(d.size(), maximized) << what;
+            EXPECT_EQ(d.ClientWidthTwips, maximized.width() * 15) << what;
+
+            // Restored: the normal state is reported while the window still
+            // has the maximized size.
+            d.overrideWindowState(Qt::WindowNoState);
+            QApplication::processEvents();
+            EXPECT_EQ(d.size(), normal) << what;
+            EXPECT_EQ(d.ClientWidthTwips, normal.width() * 15) << what;
+            EXPECT_EQ(d.ClientHeightTwips, normal.height() * 15) << what;
+            EXPECT_LE(d.frameGeometry().width(), screen.area.width()) << what;
+            unloadBoth();
+        }
+    }
+}
+
+// A window as high as the screen: the proportion widens it as far as the
+// screen reaches, never past it.
+TEST_F(DisplayRestore, TheProportionNeverWidensAWindowPastTheScreen)
+{
+    for (const Screen& screen : kScreens) {
+        displaylayout::setAvailableScreenAreaForTests(screen.area);
+        for (const Display& display : displays_) {
+            const std::string what = std::string(display.name) + " on " + screen.name;
+            displaylayout::LiveDisplayWindow& d = display.show();
+            const QSize frame = d.frameGeometry().size() - d.size();
+            const int height = screen.area.height() - frame.height();
+            // Narrower than both displays' proportions.
+            const int width = screen.area.height() * 23 / 20 - frame.width();
+            d.resize(width, height);
+            QApplication::processEvents();
+            // Widened to the proportion, as far as the screen reaches.
+            const int wanted = static_cast<int>(std::ceil(screen.area.height() * display.proportion));
+            if (wanted >= screen.area.width()) {
+                EXPECT_EQ(d.frameGeometry().width(), screen.area.width()) << what;
+            } else {
+                EXPECT_NEAR(d.frameGeometry().width(), wanted, 1) << what;
+            }
+            EXPECT_EQ(d.frameGeometry().height(), screen.area.height()) << what;
+            // Laid out at the size it has.
+            EXPECT_EQ(d.ClientWidthTwips, d.width() * 15) << what;
+            EXPECT_EQ(d.ClientHeightTwips, height * 15) << what;
+            unloadBoth();
+        }
+    }
+}
+
+} // namespace
