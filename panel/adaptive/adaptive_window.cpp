@@ -467,7 +467,7 @@ void AdaptiveFilterWindow::HScroll1_Change()
         showFilterSize(HScroll1->Value());
         Settings.StageClearRequest(servedIndex()) = -1;
         MarkAllStagesChanged();
-        Panel.SettingsSendCountdown = 7;
+        requestSettingsSend(SendDelay::AfterFilterSizeChange);
         FilterSizeUpdating = 0;
         UpdateRun.CoefDisplayResetPending = -1;
     }

@@ -32,7 +32,7 @@ const QColor kGreyText(128, 128, 128);
 
 void changed()
 {
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 // A stored source code as the list can show it.

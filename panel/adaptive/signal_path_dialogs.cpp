@@ -36,7 +36,7 @@ constexpr int kHighestCutoff = 500;
 
 void changed()
 {
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 // Builds an option array in a frame: option i at the place the layout gives.

@@ -642,7 +642,7 @@ void CoefDisp::CloseButton_Click()
             analyzer->hide();
         setConnectionStatus(Link.PortOpen != 0 ? kStatusLinkUp : kStatusPortClosed);
     }
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void CoefDisp::Form_Unload(bool& cancel)

@@ -413,7 +413,7 @@ void SpecDisp::Form_Load()
     HScroll1->setValue(0);
     DrawSpectrumGrid();
     UpdateSpectrumMarker();
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
     SpecTimer->start();
 }
 
@@ -618,7 +618,7 @@ void SpecDisp::signalChosen(QListWidget& list, int16_t& select, int16_t& gain, u
     // Nothing selected (a list being refilled) stores nothing.
     if (list.currentRow() >= 0)
         select = static_cast<int16_t>(list.currentRow());
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::YellowSignalSelectControl_Click()
@@ -641,14 +641,14 @@ void SpecDisp::YellowTraceGainControl_Change()
 {
     Settings.YellowTraceGain = static_cast<int16_t>(-YellowTraceGainControl->Value());
     showGain(Settings.YellowTraceGain, *YellowTraceGainDisplay);
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::BlueTraceGainControl_Change()
 {
     Settings.BlueTraceGain = static_cast<int16_t>(-BlueTraceGainControl->Value());
     showGain(Settings.BlueTraceGain, *BlueTraceGainDisplay);
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::AveragerModeButton_Click()
@@ -656,27 +656,27 @@ void SpecDisp::AveragerModeButton_Click()
     const int16_t mode = Settings.AveragerMode;
     Settings.AveragerMode = mode == 1 ? int16_t{4} : mode == 4 ? int16_t{0} : int16_t{1};
     showAveragerMode();
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::NumAveragesScroll_Change()
 {
     Settings.NumAveragesExp = static_cast<int16_t>(NumAveragesScroll->Value());
     NumAveragesDisplay->setText(averagesText(Settings.NumAveragesExp));
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::AveragerOnOffButton_Click()
 {
     toggleAnalyzerRun();
     AveragerOnOffButton->setText(analyzerRunCaption());
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::AveragerClearButton_Click()
 {
     Settings.AveragerClear = 1;
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::HScroll1_Change()
@@ -762,7 +762,7 @@ void SpecDisp::Command4_Click()
     Settings.AnalyzerRunFlag = 1;
     AveragerOnOffButton->setText(QStringLiteral("Run"));
     Settings.AveragerClear = 1;
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
     if (auto* main = dynamic_cast<RavazaControl*>(ui::Windows::find(RavazaControl::kFormName))) {
         main->RestoreRavazaControl();
     } else {

@@ -192,10 +192,10 @@ void MultiBandWindow::Command2_Click()
         multiBandWidth(traits_.kind, stage, n) = 0;
     }
     // The whole load again, for the stage this window serves.
-    const int16_t current = Panel.CurrentStage;
-    Panel.CurrentStage = stage;
-    Form_Load();
-    Panel.CurrentStage = current;
+    {
+        const CurrentScope served(CurrentScope::Stage, stage);
+        Form_Load();
+    }
     if (RavazaControl* main = ui::Windows::loadAs<RavazaControl>())
         ui::press(*main->StageClear(stage));
 }

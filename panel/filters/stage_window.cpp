@@ -108,10 +108,8 @@ void StageWindow::Form_Activate()
     case ShowsStage: {
         // The display shows the stage this window serves, whatever stage the
         // main window names at this moment.
-        const int16_t current = Panel.CurrentStage;
-        Panel.CurrentStage = served_;
+        const CurrentScope served(CurrentScope::Stage, served_);
         ShowStageInCoefDisplay();
-        Panel.CurrentStage = current;
         break;
     }
     case Own:
@@ -247,7 +245,7 @@ void StageWindow::markChange()
         MarkAllStagesChanged();
     else
         Synthesis.EqualizerChanged(served_) = -1;
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void StageWindow::closeWindow()

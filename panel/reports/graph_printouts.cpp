@@ -505,9 +505,9 @@ bool PrintInverseFilterResponse(PagePrinter& printer, bool standalone, int stage
     });
 }
 
-void installGraphPrintouts()
+ReportGraphs graphPrintouts()
 {
-    ReportGraphs& graphs = reportGraphs();
+    ReportGraphs graphs;
     graphs.spectrumAnalyzer = [](PagePrinter& printer) { return PrintSpectrumAnalyzer(printer, false); };
     graphs.coefficientDisplay = [](PagePrinter& printer) { return PrintCoefficientDisplay(printer, false); };
     graphs.inverseFilterResponse = [](PagePrinter& printer, int stage) {
@@ -516,6 +516,7 @@ void installGraphPrintouts()
     graphs.graphicFilterResponse = [](PagePrinter& printer, int curveIndex, bool isEqualizer) {
         return PrintGraphicFilterResponse(printer, false, curveIndex, isEqualizer);
     };
+    return graphs;
 }
 
 } // namespace reports
