@@ -1,5 +1,5 @@
 // The equalizer and dynamics windows of this folder made known to the window
-// registry (called by registerAllWindows, displays/window_registration.h).
+// registry (called by registerAllWindows, program/window_registration.h).
 #ifndef PANEL_EQUALIZERS_EQUALIZER_WINDOWS_H
 #define PANEL_EQUALIZERS_EQUALIZER_WINDOWS_H
 
