@@ -4,11 +4,15 @@
 // the PC design actually do with each type.
 #include "stage_fixture.h"
 
+#include "filters/window_spec.h"
+#include "panel_state.h"
 #include "settings/type_table.h"
+#include "ui/form.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -111,6 +115,37 @@ TEST(TypeTable, CodesWithoutATypeFallBackToTheWindowsUsedToday)
         EXPECT_FALSE(equalizerTypeOf(code).has_value());
         EXPECT_STREQ(equalizerWindowName(code), "CtlLCE_EQ");
     }
+}
+
+// The windows the panel registers: each type of either table is edited by
+// exactly one, the window the table names, and none edits a type the tables
+// do not list.
+TEST(TypeTable, EveryTypeHasExactlyOneRegisteredWindowSpec)
+{
+    resetPanelState();
+    const auto specsOf = [](ServedKind serves, int16_t code) {
+        std::vector<const WindowSpec*> found;
+        for (const WindowSpec& spec : windowSpecs()) {
+            if (spec.serves == serves && spec.typeCode == code)
+                found.push_back(&spec);
+        }
+        return found;
+    };
+    for (const FilterTypeRow& row : kFilterTypes) {
+        SCOPED_TRACE(row.name);
+        const std::vector<const WindowSpec*> found = specsOf(ServedKind::Stage, typeCode(row.type));
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_STREQ(found[0]->formName, row.windowName);
+        EXPECT_TRUE(ui::Windows::isRegistered(row.windowName));
+    }
+    for (const EqualizerTypeRow& row : kEqualizerTypes) {
+        SCOPED_TRACE(row.name);
+        const std::vector<const WindowSpec*> found = specsOf(ServedKind::Equalizer, typeCode(row.type));
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_STREQ(found[0]->formName, row.windowName);
+        EXPECT_TRUE(ui::Windows::isRegistered(row.windowName));
+    }
+    EXPECT_EQ(windowSpecs().size(), std::size(kFilterTypes) + std::size(kEqualizerTypes));
 }
 
 TEST(TypeTable, OnlyTheTwoAdaptiveTypesAreAdaptive)
