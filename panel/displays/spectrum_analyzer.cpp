@@ -6,7 +6,7 @@
 #include "link/link_indicators.h"
 #include "link/polls.h"
 #include "link/unit_status.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "reports/graph_printouts.h"
 #include "reports/page_printer.h"
 #include "settings/panel_state.h"
@@ -763,8 +763,8 @@ void SpecDisp::Command4_Click()
     AveragerOnOffButton->setText(QStringLiteral("Run"));
     Settings.AveragerClear = 1;
     requestSettingsSend();
-    if (auto* main = dynamic_cast<RavazaControl*>(ui::Windows::find(RavazaControl::kFormName))) {
-        main->RestoreRavazaControl();
+    if (MainWindowControls* main = loadedMainWindowControls()) {
+        main->restoreAfterLiveDisplay();
     } else {
         // Without the main window: the same steps on the displays and the link status.
         Panel.DisplayMode = 0;

@@ -1,7 +1,7 @@
 #include "filters/multi_band_window.h"
 
 #include "link/update_driver.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
@@ -196,8 +196,8 @@ void MultiBandWindow::Command2_Click()
         const CurrentScope served(CurrentScope::Stage, stage);
         Form_Load();
     }
-    if (RavazaControl* main = ui::Windows::loadAs<RavazaControl>())
-        ui::press(*main->StageClear(stage));
+    if (MainWindowControls* main = mainWindowControls())
+        main->pressSwitch(MainWindowControls::SignalSwitch::StageClear, stage);
 }
 
 void MultiBandWindow::Command4_Click()

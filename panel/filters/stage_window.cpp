@@ -3,7 +3,7 @@
 #include "link/display_windows.h"
 #include "main/channel_labels.h"
 #include "main/control_windows.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
@@ -43,13 +43,6 @@ const std::vector<StageWindowRow> rows = {
     {"CtPar2Eq", "Dual Parametric", 35, Equalizer, InOutCaptions::Filter, Neither, None},
     {"CtlLCE_EQ", "Limiter/Compressor/Expander", 36, Equalizer, InOutCaptions::Equalizer, Neither, Own},
 };
-
-// The caption the main window's button shows for a bypassed stage or
-// equalizer; the window's button reads "Out" exactly then.
-QString mainOutCaption(ServedKind kind)
-{
-    return kind == Stage ? QStringLiteral("Filter Out") : QStringLiteral("Equalizer Out");
-}
 
 // Visible asks the display only when it is loaded: loading a display to ask
 // would start it (the analyzer's timer).
@@ -180,31 +173,28 @@ void StageWindow::showEvent(QShowEvent* event)
         firstControl_->setFocus(Qt::TabFocusReason);
 }
 
-QPushButton* StageWindow::mainInOutButton() const
+MainWindowControls::SignalSwitch StageWindow::mainInOutSwitch() const
 {
-    RavazaControl* main = ui::Windows::loadAs<RavazaControl>();
-    if (main == nullptr)
-        return nullptr;
-    return row_.serves == Stage ? main->FilterOutButton(served_) : main->EqInOutButton(served_);
+    return row_.serves == Stage ? MainWindowControls::SignalSwitch::StageInOut : MainWindowControls::SignalSwitch::EqualizerInOut;
 }
 
 void StageWindow::loadInOutButton()
 {
     if (!inOutButton_)
         return;
-    const QPushButton* main = mainInOutButton();
-    const bool bypassed = main != nullptr && main->text() == mainOutCaption(row_.serves);
+    const MainWindowControls* main = mainWindowControls();
+    const bool bypassed = main != nullptr && main->switchReadsOut(mainInOutSwitch(), served_);
     if (row_.serves == Stage)
         inOutButton_->setEnabled(Settings.ProcessorIn != 0);
     else
-        inOutButton_->setEnabled(main != nullptr && main->isEnabled());
+        inOutButton_->setEnabled(main != nullptr && main->switchEnabled(mainInOutSwitch(), served_));
     inOutButton_->setText(bypassed ? inOutOutCaption(row_.inOutCaptions) : inOutInCaption(row_.inOutCaptions));
 }
 
 void StageWindow::pressInOut()
 {
-    if (QPushButton* main = mainInOutButton())
-        ui::press(*main);
+    if (MainWindowControls* main = mainWindowControls())
+        main->pressSwitch(mainInOutSwitch(), served_);
     if (!inOutButton_)
         return;
     const QString out = inOutOutCaption(row_.inOutCaptions);

@@ -68,6 +68,7 @@
 #ifndef PANEL_FILTERS_STAGE_WINDOW_H
 #define PANEL_FILTERS_STAGE_WINDOW_H
 
+#include "main/main_window_controls.h"
 #include "ui/form.h"
 
 #include <QPointer>
@@ -241,9 +242,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The main window's In/Out button of the served index; nullptr while no
-    // main window can be had.
-    QPushButton* mainInOutButton() const;
+    // The main window's In/Out switch of the served stage or equalizer.
+    MainWindowControls::SignalSwitch mainInOutSwitch() const;
     bool runInOutWhenCaption(const QString& caption, bool allowed);
     void chainTabOrder(const std::vector<QWidget*>& controls);
 

@@ -4,18 +4,13 @@
 #include "core/numbers.h"
 #include "core/program_info.h"
 #include "link/display_windows.h"
+#include "main/main_window_controls.h"
 #include "main/program_identity.h"
-#include "main/ravaza_control.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "ui/form.h"
 
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLocale>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include <algorithm>
 #include <exception>
@@ -32,14 +27,6 @@ QString inOut(int16_t flag)
     return flag != 0 ? QStringLiteral("In") : QStringLiteral("Out");
 }
 
-QString optionCaption(const ui::OptionGroup& group, int index)
-{
-    const QRadioButton* button = group.button(index);
-    if (button == nullptr)
-        throw std::out_of_range("no such option");
-    return button->text();
-}
-
 void blankLine(QString& report)
 {
     AddReportLine(QString(), report, 0);
@@ -51,28 +38,28 @@ void appendNoData(QString& report, int16_t indent)
     blankLine(report);
 }
 
-void appendStageBlock(QString& report, const RavazaControl& main, int16_t stage)
+void appendStageBlock(QString& report, const MainWindowControls& main, int16_t stage)
 {
-    const QString frame = main.StageFrame(stage)->title();
-    const QString status = main.FilterOutButton(stage)->text();
+    const QString frame = main.stageFrameCaption(stage);
+    const QString status = main.switchCaption(MainWindowControls::SignalSwitch::StageInOut, stage);
     AddReportLine(frame + QStringLiteral(" Status: ") + status, report, 15);
     if (status != QLatin1String("Filter In"))
         return;
     AddReportLine(frame + QStringLiteral(" Settings:"), report, 15);
-    AddReportLine(QStringLiteral("Mode: ") + main.FilterCombo(stage)->currentText(), report, 20);
+    AddReportLine(QStringLiteral("Mode: ") + main.stageTypeText(stage), report, 20);
     AppendFilterDetails(report, stage, Settings.StageFilterType(stage), 20);
 }
 
-void appendEqualizerBlock(QString& report, const RavazaControl& main, int16_t equalizer)
+void appendEqualizerBlock(QString& report, const MainWindowControls& main, int16_t equalizer)
 {
-    const QString frame = main.EqFrame(equalizer)->title();
-    const QString status = main.EqInOutButton(equalizer)->text();
+    const QString frame = main.equalizerFrameCaption(equalizer);
+    const QString status = main.switchCaption(MainWindowControls::SignalSwitch::EqualizerInOut, equalizer);
     blankLine(report);
     AddReportLine(frame + QStringLiteral(" Status: ") + status, report, 15);
     if (status != QLatin1String("Equalizer In"))
         return;
     AddReportLine(frame + QStringLiteral(" Settings:"), report, 15);
-    AddReportLine(QStringLiteral("Mode: ") + main.EQCombo(equalizer)->currentText(), report, 20);
+    AddReportLine(QStringLiteral("Mode: ") + main.equalizerTypeText(equalizer), report, 20);
     AppendEqualizerDetails(report, equalizer, Settings.EqualizerType(equalizer), 20);
 }
 
@@ -82,7 +69,7 @@ bool analyzerShown()
     return analyzer != nullptr && analyzer->isVisible();
 }
 
-void appendReport(QString& report, const RavazaControl& main, const QDateTime& now)
+void appendReport(QString& report, const MainWindowControls& main, const QDateTime& now)
 {
     const SettingsModel& S = Settings;
     blankLine(report);
@@ -99,14 +86,14 @@ void appendReport(QString& report, const RavazaControl& main, const QDateTime& n
     blankLine(report);
 
     AddReportLine(QStringLiteral("System Settings:"), report, 10);
-    AddReportLine(QStringLiteral("Bandwidth: ") + optionCaption(main.BWButton, S.BandwidthIndex), report, 15);
+    AddReportLine(QStringLiteral("Bandwidth: ") + main.optionCaption(MainWindowControls::OptionButtons::Bandwidth, S.BandwidthIndex), report, 15);
     AddReportLine(QStringLiteral("Sample Frequency: ") +
                       core::formatNumber(static_cast<double>(S.SampleFrequency) / 1000.0, "0.0000") +
                       QStringLiteral(" kHz"),
                   report, 15);
-    AddReportLine(QStringLiteral("Configuration: ") + optionCaption(main.ConfigButton, S.ChannelConfiguration), report,
+    AddReportLine(QStringLiteral("Configuration: ") + main.optionCaption(MainWindowControls::OptionButtons::Configuration, S.ChannelConfiguration), report,
                   15);
-    AddReportLine(QStringLiteral("Number DSP Stages: ") + optionCaption(main.StageButton, S.DspStageCount - 1), report,
+    AddReportLine(QStringLiteral("Number DSP Stages: ") + main.optionCaption(MainWindowControls::OptionButtons::StageCount, S.DspStageCount - 1), report,
                   15);
     AddReportLine(QStringLiteral("Adaptation: ") +
                       (S.AdaptEnabled != 0 ? QStringLiteral("Enabled") : QStringLiteral("Disabled")),
@@ -117,8 +104,8 @@ void appendReport(QString& report, const RavazaControl& main, const QDateTime& n
     AddReportLine(QStringLiteral("Input Processor:"), report, 10);
     AddReportLine(QStringLiteral("Input Levels: "), report, 15);
     const bool mono = S.ChannelConfiguration == 0;
-    AddReportLine((mono ? QStringLiteral("Pri: ") : QStringLiteral("Left: ")) + main.GainLabel(0)->text(), report, 20);
-    AddReportLine((mono ? QStringLiteral("Ref: ") : QStringLiteral("Right: ")) + main.GainLabel(1)->text(), report,
+    AddReportLine((mono ? QStringLiteral("Pri: ") : QStringLiteral("Left: ")) + main.gainLabelText(0), report, 20);
+    AddReportLine((mono ? QStringLiteral("Ref: ") : QStringLiteral("Right: ")) + main.gainLabelText(1), report,
                   20);
     AddReportLine(QStringLiteral("Input HPF: ") + inOut(S.InputHpfIn), report, 15);
     AddReportLine(QStringLiteral("Cutoff Frequency: ") + core::plainNumber(S.InputHpfCutoff) + QStringLiteral(" Hz"),
@@ -146,14 +133,14 @@ void appendReport(QString& report, const RavazaControl& main, const QDateTime& n
 
     for (int16_t stage = 1; stage <= 4; ++stage) {
         if (stage > 1) {
-            if (main.StageFrame(stage)->isHidden())
+            if (main.stageFrameHidden(stage))
                 continue;
             blankLine(report);
         }
         appendStageBlock(report, main, stage);
     }
     for (int16_t equalizer = 1; equalizer <= 2; ++equalizer) {
-        if (!main.EqFrame(equalizer)->isHidden())
+        if (!main.equalizerFrameHidden(equalizer))
             appendEqualizerBlock(report, main, equalizer);
     }
     if (analyzerShown())
@@ -231,7 +218,7 @@ bool AppendEqualizerDetails(QString& report, int16_t equalizer, int16_t equalize
 bool BuildSetupReport(QString& report, const QDateTime& now)
 {
     try {
-        const RavazaControl* main = ui::Windows::findAs<RavazaControl>();
+        const MainWindowControls* main = loadedMainWindowControls();
         if (main == nullptr)
             return false;
         appendReport(report, *main, now);
