@@ -103,29 +103,54 @@ void appendSpectralGraphicGraphToken(QString& report, int16_t equalizer, int16_t
 }
 
 template <class Window>
-void registerFilterWindow(FilterType type, ReportDetails reportDetails)
+void registerFilterWindow(const StageWindowRow& row, FilterType type, ReportDetails reportDetails)
 {
-    registerStageWindow<Window>(ServedKind::Stage, typeCode(type), reportDetails);
+    registerStageWindow<Window>(row, typeCode(type), reportDetails);
 }
 
 template <class Window>
-void registerEqualizerWindow(EqualizerType type, ReportDetails reportDetails)
+void registerEqualizerWindow(const StageWindowRow& row, EqualizerType type, ReportDetails reportDetails)
 {
-    registerStageWindow<Window>(ServedKind::Equalizer, typeCode(type), reportDetails);
+    registerStageWindow<Window>(row, typeCode(type), reportDetails);
 }
+
+using enum ServedKind;
+using enum OkRole;
+using enum Activation;
+
+// The windows' frame rows: form name, caption, help topic, what they serve,
+// their In/Out captions, the keys of OK and what their activation does.
+const StageWindowRow kHiResRow{"CtlHiRes", "Hi-Res Graphic", 29, Stage, InOutCaptions::Filter, DefaultOnly,
+                               ShowsStage};
+const StageWindowRow kTwentyBandFilterRow{"Ctl20Ban", "20-Band Graphic", 50, Stage, InOutCaptions::Filter,
+                                          DefaultAndCancel, ShowsStage};
+const StageWindowRow kTriParametricRow{"CtlParEq", "Tri-Parametric", 30, Stage, InOutCaptions::Filter, Neither,
+                                       ShowsStage};
+const StageWindowRow kStageDynamicsRow{"CtlLCE", "Limiter/Compressor/Expander", 31, Stage, InOutCaptions::Filter,
+                                       Neither, Own};
+const StageWindowRow kGraphicEqualizerRow{"CtlEq", "20-Band Graphic", 33, Equalizer, InOutCaptions::Equalizer,
+                                          DefaultAndCancel, None};
+const StageWindowRow kSpectralGraphicRow{"CtlEDGE", "Spectral Graphic", 36, Equalizer, InOutCaptions::Equalizer,
+                                         DefaultOnly, None};
+const StageWindowRow kDualParametricRow{"CtPar2Eq", "Dual Parametric", 35, Equalizer, InOutCaptions::Filter, Neither,
+                                        None};
+const StageWindowRow kEqualizerDynamicsRow{"CtlLCE_EQ", "Limiter/Compressor/Expander", 36, Equalizer,
+                                           InOutCaptions::Equalizer, Neither, Own};
 
 } // namespace
 
 void registerEqualizerWindows()
 {
-    registerFilterWindow<CtlParEq>(FilterType::TriParametric, appendTriParametricDetails);
-    registerEqualizerWindow<CtPar2Eq>(EqualizerType::DualParametric, appendDualParametricDetails);
-    registerEqualizerWindow<CtlEq>(EqualizerType::TwentyBandGraphic, appendGraphicEqualizerDetails);
-    registerFilterWindow<Ctl20Ban>(FilterType::TwentyBandGraphic, appendTwentyBandFilterDetails);
-    registerFilterWindow<CtlLCE>(FilterType::CompressorExpander, appendStageDynamicsDetails);
+    registerFilterWindow<CtlParEq>(kTriParametricRow, FilterType::TriParametric, appendTriParametricDetails);
+    registerEqualizerWindow<CtPar2Eq>(kDualParametricRow, EqualizerType::DualParametric, appendDualParametricDetails);
+    registerEqualizerWindow<CtlEq>(kGraphicEqualizerRow, EqualizerType::TwentyBandGraphic,
+                                   appendGraphicEqualizerDetails);
+    registerFilterWindow<Ctl20Ban>(kTwentyBandFilterRow, FilterType::TwentyBandGraphic, appendTwentyBandFilterDetails);
+    registerFilterWindow<CtlLCE>(kStageDynamicsRow, FilterType::CompressorExpander, appendStageDynamicsDetails);
     // The equalizer's compressor/expander prints no details.
-    registerEqualizerWindow<CtlLCE_EQ>(EqualizerType::CompressorExpander, nullptr);
-    registerFilterWindow<CtlHiRes>(FilterType::HiResGraphic, appendHiResGraphToken);
-    registerEqualizerWindow<CtlEDGE>(EqualizerType::SpectralGraphic, appendSpectralGraphicGraphToken);
+    registerEqualizerWindow<CtlLCE_EQ>(kEqualizerDynamicsRow, EqualizerType::CompressorExpander, nullptr);
+    registerFilterWindow<CtlHiRes>(kHiResRow, FilterType::HiResGraphic, appendHiResGraphToken);
+    registerEqualizerWindow<CtlEDGE>(kSpectralGraphicRow, EqualizerType::SpectralGraphic,
+                                     appendSpectralGraphicGraphToken);
     ui::Windows::ensureRegistered<EDGEDrop>();
 }

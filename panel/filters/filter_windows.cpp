@@ -78,46 +78,99 @@ void appendNarrowDetails(QString& report, NarrowKind kind, int16_t stage, int16_
                   report, indent);
 }
 
-template <class Window>
-void registerFilterWindow(FilterType type, ReportDetails reportDetails)
+void appendLowpassDetails(QString& report, int16_t stage, int16_t indent)
 {
-    registerStageWindow<Window>(ServedKind::Stage, typeCode(type), reportDetails);
+    appendCutoffSlopeAttenuation(report, lowpassCutoffLabel(stage), lowpassSlopeLabel(stage),
+                                 lowpassAttenuationLabel(stage), indent);
 }
+
+void appendHighpassDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendCutoffSlopeAttenuation(report, highpassCutoffLabel(stage), highpassSlopeLabel(stage),
+                                 highpassAttenuationLabel(stage), indent);
+}
+
+void appendBandpassDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendBandDetails(report, BandKind::Bandpass, stage, indent);
+}
+
+void appendBandstopDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendBandDetails(report, BandKind::Bandstop, stage, indent);
+}
+
+void appendNotchDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendNarrowDetails(report, NarrowKind::Notch, stage, indent);
+}
+
+void appendSlotDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendNarrowDetails(report, NarrowKind::Slot, stage, indent);
+}
+
+void appendCombFilterDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendCombDetails(report, CombKind::Comb, stage, indent);
+}
+
+void appendInverseCombDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendCombDetails(report, CombKind::InverseComb, stage, indent);
+}
+
+void appendMultipleNotchDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendMultiBandDetails(report, MultiBandKind::Notch, stage, indent);
+}
+
+void appendMultipleSlotDetails(QString& report, int16_t stage, int16_t indent)
+{
+    appendMultiBandDetails(report, MultiBandKind::Slot, stage, indent);
+}
+
+template <class Window>
+void registerFilterWindow(const StageWindowRow& row, FilterType type, ReportDetails reportDetails)
+{
+    registerStageWindow<Window>(row, typeCode(type), reportDetails);
+}
+
+using enum ServedKind;
+using enum OkRole;
+using enum Activation;
+
+// The windows' frame rows: form name, caption, help topic, what they serve,
+// their In/Out captions, the keys of OK and what their activation does.
+const StageWindowRow kLowpassRow{"CtlLPF", "Lowpass", 19, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage};
+const StageWindowRow kHighpassRow{"CtlHPF", "Highpass", 20, Stage, InOutCaptions::Filter, DefaultAndCancel,
+                                  ShowsStage};
+const StageWindowRow kBandpassRow{"CtlBPF", "Bandpass", 21, Stage, InOutCaptions::Filter, DefaultAndCancel,
+                                  ShowsStage};
+const StageWindowRow kBandstopRow{"CtlBSF", "Bandstop", 22, Stage, InOutCaptions::Filter, DefaultAndCancel,
+                                  ShowsStage};
+const StageWindowRow kCombRow{"CtlComb", "Comb", 23, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage};
+const StageWindowRow kNotchRow{"CtlNotch", "Notch", 24, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage};
+const StageWindowRow kMultipleNotchRow{"CtlMNotch", "Multiple Notch", 25, Stage, InOutCaptions::Filter,
+                                       DefaultAndCancel, ShowsStage};
+const StageWindowRow kSlotRow{"CtlSlot", "Slot", 26, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage};
+const StageWindowRow kMultipleSlotRow{"CtlMSlot", "Multiple Slot", 27, Stage, InOutCaptions::Filter,
+                                      DefaultAndCancel, ShowsStage};
+const StageWindowRow kInverseCombRow{"CtlSpcht", "Inverse Comb", 52, Stage, InOutCaptions::Filter,
+                                     DefaultAndCancel, ShowsStage};
 
 } // namespace
 
 void registerFilterWindows()
 {
-    registerFilterWindow<CtlLPF>(FilterType::Lowpass, [](QString& report, int16_t stage, int16_t indent) {
-        appendCutoffSlopeAttenuation(report, lowpassCutoffLabel(stage), lowpassSlopeLabel(stage),
-                                     lowpassAttenuationLabel(stage), indent);
-    });
-    registerFilterWindow<CtlHPF>(FilterType::Highpass, [](QString& report, int16_t stage, int16_t indent) {
-        appendCutoffSlopeAttenuation(report, highpassCutoffLabel(stage), highpassSlopeLabel(stage),
-                                     highpassAttenuationLabel(stage), indent);
-    });
-    registerFilterWindow<CtlBPF>(FilterType::Bandpass, [](QString& report, int16_t stage, int16_t indent) {
-        appendBandDetails(report, BandKind::Bandpass, stage, indent);
-    });
-    registerFilterWindow<CtlBSF>(FilterType::Bandstop, [](QString& report, int16_t stage, int16_t indent) {
-        appendBandDetails(report, BandKind::Bandstop, stage, indent);
-    });
-    registerFilterWindow<CtlNotch>(FilterType::Notch, [](QString& report, int16_t stage, int16_t indent) {
-        appendNarrowDetails(report, NarrowKind::Notch, stage, indent);
-    });
-    registerFilterWindow<CtlSlot>(FilterType::Slot, [](QString& report, int16_t stage, int16_t indent) {
-        appendNarrowDetails(report, NarrowKind::Slot, stage, indent);
-    });
-    registerFilterWindow<CtlComb>(FilterType::Comb, [](QString& report, int16_t stage, int16_t indent) {
-        appendCombDetails(report, CombKind::Comb, stage, indent);
-    });
-    registerFilterWindow<CtlSpcht>(FilterType::InverseComb, [](QString& report, int16_t stage, int16_t indent) {
-        appendCombDetails(report, CombKind::InverseComb, stage, indent);
-    });
-    registerFilterWindow<CtlMNotch>(FilterType::MultipleNotch, [](QString& report, int16_t stage, int16_t indent) {
-        appendMultiBandDetails(report, MultiBandKind::Notch, stage, indent);
-    });
-    registerFilterWindow<CtlMSlot>(FilterType::MultipleSlot, [](QString& report, int16_t stage, int16_t indent) {
-        appendMultiBandDetails(report, MultiBandKind::Slot, stage, indent);
-    });
+    registerFilterWindow<CtlLPF>(kLowpassRow, FilterType::Lowpass, appendLowpassDetails);
+    registerFilterWindow<CtlHPF>(kHighpassRow, FilterType::Highpass, appendHighpassDetails);
+    registerFilterWindow<CtlBPF>(kBandpassRow, FilterType::Bandpass, appendBandpassDetails);
+    registerFilterWindow<CtlBSF>(kBandstopRow, FilterType::Bandstop, appendBandstopDetails);
+    registerFilterWindow<CtlNotch>(kNotchRow, FilterType::Notch, appendNotchDetails);
+    registerFilterWindow<CtlSlot>(kSlotRow, FilterType::Slot, appendSlotDetails);
+    registerFilterWindow<CtlComb>(kCombRow, FilterType::Comb, appendCombFilterDetails);
+    registerFilterWindow<CtlSpcht>(kInverseCombRow, FilterType::InverseComb, appendInverseCombDetails);
+    registerFilterWindow<CtlMNotch>(kMultipleNotchRow, FilterType::MultipleNotch, appendMultipleNotchDetails);
+    registerFilterWindow<CtlMSlot>(kMultipleSlotRow, FilterType::MultipleSlot, appendMultipleSlotDetails);
 }

@@ -1,5 +1,7 @@
 #include "filters/stage_window.h"
 
+#include "filters/window_spec.h"
+
 #include "link/display_windows.h"
 #include "main/channel_labels.h"
 #include "main/control_windows.h"
@@ -23,27 +25,6 @@ using enum ServedKind;
 using enum OkRole;
 using enum Activation;
 
-const std::vector<StageWindowRow> rows = {
-    {"CtlLPF", "Lowpass", 19, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlHPF", "Highpass", 20, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlBPF", "Bandpass", 21, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlBSF", "Bandstop", 22, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlComb", "Comb", 23, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlNotch", "Notch", 24, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlMNotch", "Multiple Notch", 25, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlSlot", "Slot", 26, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlMSlot", "Multiple Slot", 27, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlHiRes", "Hi-Res Graphic", 29, Stage, InOutCaptions::Filter, DefaultOnly, ShowsStage},
-    {"Ctl20Ban", "20-Band Graphic", 50, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlParEq", "Tri-Parametric", 30, Stage, InOutCaptions::Filter, Neither, ShowsStage},
-    {"CtlSpcht", "Inverse Comb", 52, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlLCE", "Limiter/Compressor/Expander", 31, Stage, InOutCaptions::Filter, Neither, Own},
-    {"CtlEq", "20-Band Graphic", 33, Equalizer, InOutCaptions::Equalizer, DefaultAndCancel, None},
-    {"CtlEDGE", "Spectral Graphic", 36, Equalizer, InOutCaptions::Equalizer, DefaultOnly, None},
-    {"CtPar2Eq", "Dual Parametric", 35, Equalizer, InOutCaptions::Filter, Neither, None},
-    {"CtlLCE_EQ", "Limiter/Compressor/Expander", 36, Equalizer, InOutCaptions::Equalizer, Neither, Own},
-};
-
 // Visible asks the display only when it is loaded: loading a display to ask
 // would start it (the analyzer's timer).
 bool liveDisplayVisible()
@@ -57,16 +38,21 @@ bool liveDisplayVisible()
 
 } // namespace
 
-const std::vector<StageWindowRow>& stageWindowRows()
+std::vector<StageWindowRow> stageWindowRows()
 {
+    std::vector<StageWindowRow> rows;
+    for (const WindowSpec& spec : windowSpecs()) {
+        if (spec.row != nullptr)
+            rows.push_back(*spec.row);
+    }
     return rows;
 }
 
 const StageWindowRow& stageWindowRow(std::string_view formName)
 {
-    for (const StageWindowRow& row : rows) {
-        if (formName == row.formName)
-            return row;
+    for (const WindowSpec& spec : windowSpecs()) {
+        if (spec.row != nullptr && formName == spec.row->formName)
+            return *spec.row;
     }
     throw std::logic_error("no stage window row for " + std::string(formName));
 }
@@ -175,7 +161,8 @@ void StageWindow::showEvent(QShowEvent* event)
 
 MainWindowControls::SignalSwitch StageWindow::mainInOutSwitch() const
 {
-    return row_.serves == Stage ? MainWindowControls::SignalSwitch::StageInOut : MainWindowControls::SignalSwitch::EqualizerInOut;
+    using enum MainWindowControls::SignalSwitch;
+    return row_.serves == Stage ? StageInOut : EqualizerInOut;
 }
 
 void StageWindow::loadInOutButton()

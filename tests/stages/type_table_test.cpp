@@ -146,6 +146,20 @@ TEST(TypeTable, EveryTypeHasExactlyOneRegisteredWindowSpec)
         EXPECT_TRUE(ui::Windows::isRegistered(row.windowName));
     }
     EXPECT_EQ(windowSpecs().size(), std::size(kFilterTypes) + std::size(kEqualizerTypes));
+    // A spec's frame row is its window's; only the adaptive and the spectral
+    // inverse windows keep theirs beside their classes.
+    for (const WindowSpec& spec : windowSpecs()) {
+        SCOPED_TRACE(spec.formName);
+        const bool ownRow = spec.serves == ServedKind::Stage &&
+                            (spec.typeCode == typeCode(FilterType::TwoChannelAdaptive) ||
+                             spec.typeCode == typeCode(FilterType::OneChannelAdaptive) ||
+                             spec.typeCode == typeCode(FilterType::SpectralInverse));
+        ASSERT_EQ(spec.row == nullptr, ownRow);
+        if (spec.row != nullptr) {
+            EXPECT_STREQ(spec.row->formName, spec.formName);
+            EXPECT_EQ(spec.row->serves, spec.serves);
+        }
+    }
 }
 
 TEST(TypeTable, OnlyTheTwoAdaptiveTypesAreAdaptive)
