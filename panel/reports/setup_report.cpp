@@ -86,15 +86,17 @@ void appendReport(QString& report, const MainWindowControls& main, const QDateTi
     blankLine(report);
 
     AddReportLine(QStringLiteral("System Settings:"), report, 10);
-    AddReportLine(QStringLiteral("Bandwidth: ") + main.optionCaption(MainWindowControls::OptionButtons::Bandwidth, S.BandwidthIndex), report, 15);
+    using Options = MainWindowControls::OptionButtons;
+    AddReportLine(QStringLiteral("Bandwidth: ") + main.optionCaption(Options::Bandwidth, S.BandwidthIndex), report, 15);
     AddReportLine(QStringLiteral("Sample Frequency: ") +
                       core::formatNumber(static_cast<double>(S.SampleFrequency) / 1000.0, "0.0000") +
                       QStringLiteral(" kHz"),
                   report, 15);
-    AddReportLine(QStringLiteral("Configuration: ") + main.optionCaption(MainWindowControls::OptionButtons::Configuration, S.ChannelConfiguration), report,
-                  15);
-    AddReportLine(QStringLiteral("Number DSP Stages: ") + main.optionCaption(MainWindowControls::OptionButtons::StageCount, S.DspStageCount - 1), report,
-                  15);
+    AddReportLine(QStringLiteral("Configuration: ") +
+                      main.optionCaption(Options::Configuration, S.ChannelConfiguration),
+                  report, 15);
+    AddReportLine(QStringLiteral("Number DSP Stages: ") + main.optionCaption(Options::StageCount, S.DspStageCount - 1),
+                  report, 15);
     AddReportLine(QStringLiteral("Adaptation: ") +
                       (S.AdaptEnabled != 0 ? QStringLiteral("Enabled") : QStringLiteral("Disabled")),
                   report, 15);
