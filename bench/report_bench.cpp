@@ -63,11 +63,13 @@ bool curveGraph(reports::PagePrinter& printer)
     return true;
 }
 
-void installGraphs()
+// The running panel's print context with the curve graphs drawn as above.
+reports::ReportPrintContext printContext()
 {
-    reports::ReportGraphs& graphs = reports::reportGraphs();
-    graphs.graphicFilterResponse = [](reports::PagePrinter& p, int, bool) { return curveGraph(p); };
-    graphs.inverseFilterResponse = [](reports::PagePrinter& p, int) { return curveGraph(p); };
+    reports::ReportPrintContext context = reports::currentPrintContext();
+    context.graphs.graphicFilterResponse = [](reports::PagePrinter& p, int, bool) { return curveGraph(p); };
+    context.graphs.inverseFilterResponse = [](reports::PagePrinter& p, int) { return curveGraph(p); };
+    return context;
 }
 
 QString largestReport()
@@ -92,7 +94,6 @@ void buildReport(benchmark::State& state)
 void printReportToPdf(benchmark::State& state)
 {
     prepareLargestSetup();
-    installGraphs();
     const QString report = largestReport();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("REPORT.PDF"));
@@ -101,7 +102,7 @@ void printReportToPdf(benchmark::State& state)
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(path);
         reports::PainterPagePrinter printer(&pdf);
-        if (!reports::PrintReport(printer, report, false))
+        if (!reports::PrintReport(printer, report, false, printContext()))
             state.SkipWithError("the report could not be printed");
     }
 }

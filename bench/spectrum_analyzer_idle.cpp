@@ -12,7 +12,7 @@
 //
 // Not a test: the figure depends on the machine.
 #include "displays/spectrum_analyzer.h"
-#include "displays/window_registration.h"
+#include "program/window_registration.h"
 #include "link/polls.h"
 #include "main/ravaza_control.h"
 #include "main/splash.h"

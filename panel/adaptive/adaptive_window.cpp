@@ -8,6 +8,7 @@
 #include "link/update_driver.h"
 #include "main/channel_labels.h"
 #include "main/level_meters.h"
+#include "main/main_window_controls.h"
 #include "main/ravaza_control.h"
 #include "settings/channel_labels.h"
 #include "settings/panel_state.h"
@@ -379,9 +380,8 @@ void AdaptiveFilterWindow::loadStep()
     // 14. The meter's units: the main window's meters show the designed
     // 3435 units over their height; this box, at the designed height, shows
     // as many units per twip.
-    const RavazaControl& main = ui::Windows::get<RavazaControl>();
-    const double mainHeight = ui::pixelsToTwips(main.Bargraph1->height());
-    Bargraph1->ScaleHeight = mainHeight / main.Bargraph1->ScaleHeight * MeterBox::kDesignHeight;
+    const MainWindowControls& main = requiredMainWindowControls();
+    Bargraph1->ScaleHeight = main.meterHeightTwips() / main.meterScaleHeight() * MeterBox::kDesignHeight;
 
     Timer1->start();
 }
@@ -469,7 +469,7 @@ void AdaptiveFilterWindow::HScroll1_Change()
         showFilterSize(HScroll1->Value());
         Settings.StageClearRequest(servedIndex()) = -1;
         MarkAllStagesChanged();
-        Panel.SettingsSendCountdown = 7;
+        requestSettingsSend(SendDelay::AfterFilterSizeChange);
         FilterSizeUpdating = 0;
         UpdateRun.CoefDisplayResetPending = -1;
     }
@@ -524,12 +524,12 @@ void AdaptiveFilterWindow::FreezeButton_Click()
 {
     // Both buttons name the stage's state; only the captions of the main
     // window's button are set, its own handler does not run.
-    RavazaControl& main = ui::Windows::get<RavazaControl>();
+    MainWindowControls& main = requiredMainWindowControls();
     int16_t& freeze = Settings.StageFreeze(servedIndex());
     const QString caption = freeze != 0 ? QStringLiteral("Freeze") : QStringLiteral("Adapt");
     freeze = freeze != 0 ? int16_t{0} : int16_t{1};
     FreezeButton->setText(caption);
-    main.FreezeButton(servedIndex())->setText(caption);
+    main.captionFreezeButton(servedIndex(), caption);
     markChange();
 }
 
@@ -540,7 +540,7 @@ void AdaptiveFilterWindow::Command1_Click()
 
 void AdaptiveFilterWindow::Command2_Click()
 {
-    ui::press(*ui::Windows::get<RavazaControl>().StageClear(servedIndex()));
+    requiredMainWindowControls().pressSwitch(MainWindowControls::SignalSwitch::StageClear, servedIndex());
 }
 
 void AdaptiveFilterWindow::Command3_Click()

@@ -1,7 +1,7 @@
 #include "adaptive/dsp_setup_dialog.h"
 
 #include "adaptive/signal_path_support.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
@@ -51,12 +51,6 @@ bool offeredElsewhere(int option, int16_t bandwidth, int16_t configuration)
 
 // Presses an option of the main window so that its handler runs even when it
 // is already the selected one: deselected first, then selected.
-void pressOption(ui::OptionGroup& group, int index)
-{
-    group.clearAll();
-    group.select(index);
-}
-
 } // namespace
 
 DSPSetup::DSPSetup() : ui::Form(kFormName)
@@ -174,11 +168,11 @@ void DSPSetup::AcceptButton_Click()
     S.BandwidthIndex = PendingBandwidth;
     S.ChannelConfiguration = PendingConfiguration;
     S.DspStageCount = PendingStageCount;
-    if (RavazaControl* main = signalpath::mainWindow()) {
+    if (MainWindowControls* main = signalpath::mainWindow()) {
         if (S.BandwidthIndex != bandwidth || S.ChannelConfiguration != configuration)
-            pressOption(main->BWButton, S.BandwidthIndex);
+            main->pressOption(MainWindowControls::OptionButtons::Bandwidth, S.BandwidthIndex);
         else if (S.DspStageCount != stages)
-            pressOption(main->StageButton, S.DspStageCount - 1);
+            main->pressOption(MainWindowControls::OptionButtons::StageCount, S.DspStageCount - 1);
     }
     CancelButton_Click();
 }
@@ -186,10 +180,8 @@ void DSPSetup::AcceptButton_Click()
 void DSPSetup::CancelButton_Click()
 {
     ui::Windows::unload(kFormName);
-    if (RavazaControl* main = signalpath::mainWindow()) {
-        main->activateWindow();
-        main->setFocus();
-    }
+    if (MainWindowControls* main = signalpath::mainWindow())
+        main->takeFocus();
 }
 
 void DSPSetup::closeEvent(QCloseEvent* event)

@@ -137,18 +137,17 @@ void FSAdjust::Command1_Click()
             // The DSP setup refits every stage and sends everything; the
             // window that opened this dialog works on the stage and display
             // state it had before.
-            const int16_t stage = Panel.CurrentStage;
+            const CurrentScope kept(CurrentScope::Stage, Panel.CurrentStage);
             const int16_t mode = Panel.DisplayMode;
             Panel.DisplayMode = 0;
             ApplyDSPSetup(1);
             Panel.DisplayMode = mode;
-            Panel.CurrentStage = stage;
         } else if (sizeChanged) {
             // Keeping the maximum still sets the size to it; the unit learns a
             // new size only as after a move of the size slider.
             S.StageClearRequest(stage_) = -1;
             MarkAllStagesChanged();
-            Panel.SettingsSendCountdown = 7;
+            requestSettingsSend(SendDelay::AfterFilterSizeChange);
             UpdateRun.CoefDisplayResetPending = -1;
         }
     }

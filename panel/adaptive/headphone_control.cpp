@@ -4,7 +4,7 @@
 #include "adaptive/signal_path_support.h"
 #include "core/numbers.h"
 #include "main/control_windows.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "ui/dialog_frame.h"
@@ -32,7 +32,7 @@ const QColor kGreyText(128, 128, 128);
 
 void changed()
 {
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 // A stored source code as the list can show it.
@@ -190,8 +190,8 @@ void HeadphoneControl::ControlEnable_Click()
     const bool panelHolds = ControlEnable->isChecked();
     S.PanelHeadphoneEnabled = panelHolds ? 1 : 0;
     S.PanelHeadphoneEnabled2 = S.PanelHeadphoneEnabled;
-    if (RavazaControl* main = signalpath::mainWindow())
-        main->PanelHeadphoneEnableCom->setChecked(panelHolds);
+    if (MainWindowControls* main = signalpath::mainWindow())
+        main->checkPanelHeadphoneControl(panelHolds);
     for (QWidget* w : {static_cast<QWidget*>(LeftAmpCombo), static_cast<QWidget*>(RightAmpCombo),
                        static_cast<QWidget*>(VolumeScroll), static_cast<QWidget*>(BalanceScroll),
                        static_cast<QWidget*>(Command1), static_cast<QWidget*>(ZeroButton)})

@@ -54,7 +54,7 @@ float sampleFrequency()
 
 void changed()
 {
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 } // namespace

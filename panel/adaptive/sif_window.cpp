@@ -43,7 +43,6 @@ const StageWindowRow kSifRow{"CtlSIF", "Spectral Inverse Filter", 0, ServedKind:
 constexpr int kWideEnd = 32767;
 constexpr int kLowestAveragesExp = 0;
 constexpr int kHighestAveragesExp = 7;
-constexpr int kSendCountdown = 5;
 constexpr int16_t kSifDisplayMode = 3;
 constexpr int16_t kExponentialAveraging = 1;
 constexpr int16_t kYellowTraceOnly = 1;
@@ -297,7 +296,7 @@ void CtlSIF::unloadStep()
     // The status picture shows the link again (the poll of this window
     // showed its own state there).
     setConnectionStatus(Link.PortOpen != 0 ? kStatusLinkUp : kStatusPortClosed);
-    Panel.SettingsSendCountdown = kSendCountdown;
+    requestSettingsSend();
 }
 
 void CtlSIF::RefreshSIFControls()
@@ -334,7 +333,7 @@ void CtlSIF::RefreshAnalyzerControls()
     NumAveragesDisplay->setText(sifAveragesText(Settings.NumAveragesExp));
     setWithin(*YellowTraceGainControl, -Settings.YellowTraceGain, -40, 0);
     YellowTraceGainDisplay->setText(sifYellowGainText(-YellowTraceGainControl->Value()));
-    Panel.SettingsSendCountdown = kSendCountdown;
+    requestSettingsSend();
 }
 
 void CtlSIF::DrawSIFSpectrumGrid()
@@ -463,7 +462,7 @@ void CtlSIF::YellowTraceGainControl_Change()
     YellowTraceGainDisplay->setText(sifYellowGainText(gain));
     Settings.YellowTraceGain = gain;
     Settings.SifYellowTraceGain(stage()) = gain;
-    Panel.SettingsSendCountdown = kSendCountdown;
+    requestSettingsSend();
 }
 
 void CtlSIF::YellowTraceGainControl_Scroll()
@@ -476,7 +475,7 @@ void CtlSIF::Command3_Click()
     Settings.NumAveragesExp = static_cast<int16_t>(std::min<int>(Settings.NumAveragesExp + 1, kHighestAveragesExp));
     NumAveragesDisplay->setText(sifAveragesText(Settings.NumAveragesExp));
     Settings.SifAveragesExp(stage()) = Settings.NumAveragesExp;
-    Panel.SettingsSendCountdown = kSendCountdown;
+    requestSettingsSend();
 }
 
 void CtlSIF::Command4_Click()
@@ -484,20 +483,20 @@ void CtlSIF::Command4_Click()
     Settings.NumAveragesExp = static_cast<int16_t>(std::max<int>(Settings.NumAveragesExp - 1, kLowestAveragesExp));
     NumAveragesDisplay->setText(sifAveragesText(Settings.NumAveragesExp));
     Settings.SifAveragesExp(stage()) = Settings.NumAveragesExp;
-    Panel.SettingsSendCountdown = kSendCountdown;
+    requestSettingsSend();
 }
 
 void CtlSIF::AveragerClearButton_Click()
 {
     Settings.AveragerClear = 1;
-    Panel.SettingsSendCountdown = kSendCountdown;
+    requestSettingsSend();
 }
 
 void CtlSIF::AveragerOnOffButton_Click()
 {
     toggleAnalyzerRun();
     AveragerOnOffButton->setText(analyzerRunCaption());
-    Panel.SettingsSendCountdown = kSendCountdown;
+    requestSettingsSend();
 }
 
 void CtlSIF::Command6_Click()

@@ -4,7 +4,7 @@
 #include "adaptive/signal_path_support.h"
 #include "core/numbers.h"
 #include "main/control_windows.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "ui/dialog_frame.h"
@@ -24,10 +24,10 @@ namespace {
 
 constexpr HighPassTraits kInputHighPass = {
     "IHPFSetup", "Input HPF Setup", &SettingsModel::InputHpfCutoff, &SettingsModel::InputHpfIn,
-    &RavazaControl::InputHPFButton, "&IHPF In", "&IHPF Out"};
+    MainWindowControls::SignalSwitch::InputHighPass, "&IHPF In", "&IHPF Out"};
 constexpr HighPassTraits kOutputHighPass = {
     "OHPFSetup", "Output HPF Setup", &SettingsModel::OutputHpfCutoff, &SettingsModel::OutputHpfIn,
-    &RavazaControl::OutputHPFButton, "&OHPF In", "&OHPF Out"};
+    MainWindowControls::SignalSwitch::OutputHighPass, "&OHPF In", "&OHPF Out"};
 
 // The slider's reach once loaded; the design range is wider, so that setting
 // the stored value before the range cannot clip it.
@@ -36,7 +36,7 @@ constexpr int kHighestCutoff = 500;
 
 void changed()
 {
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 // Builds an option array in a frame: option i at the place the layout gives.
@@ -101,8 +101,8 @@ void HighPassSetup::Form_Load()
 {
     signalpath::centreUnlessDisplayShown(*this);
 
-    RavazaControl* main = signalpath::mainWindow();
-    const bool mainEnabled = main != nullptr && (main->*traits_.mainButton)->isEnabled();
+    const MainWindowControls* main = signalpath::mainWindow();
+    const bool mainEnabled = main != nullptr && main->switchEnabled(traits_.mainSwitch);
     HPFInOutButton->setEnabled(mainEnabled);
     const bool in = mainEnabled && Settings.*traits_.in != 0;
     HPFInOutButton->setText(QLatin1String(in ? traits_.inCaption : traits_.outCaption));
@@ -143,8 +143,8 @@ void HighPassSetup::HPFInOutButton_Click()
     // then switches it.
     const bool goingIn = Settings.*traits_.in == 0;
     HPFInOutButton->setText(QLatin1String(goingIn ? traits_.inCaption : traits_.outCaption));
-    if (RavazaControl* main = signalpath::mainWindow())
-        ui::press(*(main->*traits_.mainButton));
+    if (MainWindowControls* main = signalpath::mainWindow())
+        main->pressSwitch(traits_.mainSwitch);
 }
 
 void HighPassSetup::OKButton_Click()
@@ -190,8 +190,8 @@ void LimiterSetup::Form_Load()
     LimiterTHButton.select(S.LimiterThresholdIndex);
     LimiterLinkButton.select(linkOption(S.LimiterLink));
     Frame2->setVisible(S.ChannelConfiguration != 0);
-    RavazaControl* main = signalpath::mainWindow();
-    const bool out = main != nullptr && main->LimiterButton->text() == QLatin1String("&Limiter Out");
+    const MainWindowControls* main = signalpath::mainWindow();
+    const bool out = main != nullptr && main->switchReadsOut(MainWindowControls::SignalSwitch::Limiter);
     Command2->setText(out ? QStringLiteral("Limiter Out") : QStringLiteral("Limiter In"));
 }
 
@@ -226,8 +226,8 @@ void LimiterSetup::Command1_Click()
 
 void LimiterSetup::Command2_Click()
 {
-    if (RavazaControl* main = signalpath::mainWindow())
-        ui::press(*main->LimiterButton);
+    if (MainWindowControls* main = signalpath::mainWindow())
+        main->pressSwitch(MainWindowControls::SignalSwitch::Limiter);
     const bool wasIn = Command2->text() == QLatin1String("Limiter In");
     Command2->setText(wasIn ? QStringLiteral("Limiter Out") : QStringLiteral("Limiter In"));
 }
@@ -271,8 +271,8 @@ void AGCSetup::Form_Load()
     S.AgcLink = linkOption(S.AgcLink);
     AGCLinkButton.select(S.AgcLink);
     Frame2->setVisible(S.ChannelConfiguration != 0);
-    RavazaControl* main = signalpath::mainWindow();
-    const bool mainEnabled = main != nullptr && main->AGCButton->isEnabled();
+    const MainWindowControls* main = signalpath::mainWindow();
+    const bool mainEnabled = main != nullptr && main->switchEnabled(MainWindowControls::SignalSwitch::Agc);
     Command2->setEnabled(mainEnabled);
     Command2->setText(mainEnabled && S.AgcIn != 0 ? QStringLiteral("A&GC In") : QStringLiteral("A&GC Out"));
 }
@@ -319,8 +319,8 @@ void AGCSetup::Command1_Click()
 
 void AGCSetup::Command2_Click()
 {
-    if (RavazaControl* main = signalpath::mainWindow())
-        ui::press(*main->AGCButton);
+    if (MainWindowControls* main = signalpath::mainWindow())
+        main->pressSwitch(MainWindowControls::SignalSwitch::Agc);
     const bool wasIn = Command2->text() == QLatin1String("A&GC In");
     Command2->setText(wasIn ? QStringLiteral("A&GC Out") : QStringLiteral("A&GC In"));
     changed();

@@ -11,6 +11,7 @@
 #ifndef PANEL_ADAPTIVE_SIGNAL_PATH_DIALOGS_H
 #define PANEL_ADAPTIVE_SIGNAL_PATH_DIALOGS_H
 
+#include "main/main_window_controls.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -22,7 +23,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class RavazaControl;
 struct SettingsModel;
 
 // What sets the input and the output high-pass dialog apart.
@@ -31,7 +31,7 @@ struct HighPassTraits {
     const char* caption;
     int16_t SettingsModel::*cutoff;
     int16_t SettingsModel::*in;
-    QPushButton* RavazaControl::*mainButton;
+    MainWindowControls::SignalSwitch mainSwitch;
     const char* inCaption;
     const char* outCaption;
 };

@@ -1,7 +1,7 @@
 #include "adaptive/signal_path_support.h"
 
 #include "link/display_windows.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "ui/dialog_frame.h"
 #include "ui/form.h"
 
@@ -27,9 +27,9 @@ void centreUnlessDisplayShown(QWidget& dialog)
         dialogframe::centreOnScreen(dialog);
 }
 
-RavazaControl* mainWindow()
+MainWindowControls* mainWindow()
 {
-    return ui::Windows::loadAs<RavazaControl>();
+    return mainWindowControls();
 }
 
 void setTextColour(QLabel& label, const QColor& colour)

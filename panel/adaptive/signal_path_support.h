@@ -6,7 +6,7 @@
 
 class QLabel;
 class QWidget;
-class RavazaControl;
+class MainWindowControls;
 
 namespace signalpath {
 
@@ -20,7 +20,7 @@ void centreUnlessDisplayShown(QWidget& dialog);
 
 // The main window whose buttons the dialogs read and press; nullptr only
 // while the program shuts down.
-RavazaControl* mainWindow();
+MainWindowControls* mainWindow();
 
 // A label's text colour.
 void setTextColour(QLabel& label, const QColor& colour);

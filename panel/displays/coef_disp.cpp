@@ -4,7 +4,7 @@
 #include "core/numbers.h"
 #include "link/link_indicators.h"
 #include "link/polls.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "reports/graph_printouts.h"
 #include "reports/page_printer.h"
 #include "settings/channel_labels.h"
@@ -632,8 +632,8 @@ void CoefDisp::PrintButton_Click()
 
 void CoefDisp::CloseButton_Click()
 {
-    if (auto* main = dynamic_cast<RavazaControl*>(ui::Windows::find(RavazaControl::kFormName))) {
-        main->RestoreRavazaControl();
+    if (MainWindowControls* main = loadedMainWindowControls()) {
+        main->restoreAfterLiveDisplay();
     } else {
         // Without the main window: the same steps on the displays and the link status.
         Panel.DisplayMode = 0;
@@ -642,7 +642,7 @@ void CoefDisp::CloseButton_Click()
             analyzer->hide();
         setConnectionStatus(Link.PortOpen != 0 ? kStatusLinkUp : kStatusPortClosed);
     }
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void CoefDisp::Form_Unload(bool& cancel)

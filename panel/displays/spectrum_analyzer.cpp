@@ -6,7 +6,7 @@
 #include "link/link_indicators.h"
 #include "link/polls.h"
 #include "link/unit_status.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "reports/graph_printouts.h"
 #include "reports/page_printer.h"
 #include "settings/panel_state.h"
@@ -414,7 +414,7 @@ void SpecDisp::Form_Load()
     HScroll1->setValue(0);
     DrawSpectrumGrid();
     UpdateSpectrumMarker();
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
     SpecTimer->start();
 }
 
@@ -624,7 +624,7 @@ void SpecDisp::signalChosen(QListWidget& list, int16_t& select, int16_t& gain, u
     // Nothing selected (a list being refilled) stores nothing.
     if (list.currentRow() >= 0)
         select = static_cast<int16_t>(list.currentRow());
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::YellowSignalSelectControl_Click()
@@ -648,14 +648,14 @@ void SpecDisp::YellowTraceGainControl_Change()
 {
     Settings.YellowTraceGain = static_cast<int16_t>(-YellowTraceGainControl->Value());
     showGain(Settings.YellowTraceGain, *YellowTraceGainDisplay);
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::BlueTraceGainControl_Change()
 {
     Settings.BlueTraceGain = static_cast<int16_t>(-BlueTraceGainControl->Value());
     showGain(Settings.BlueTraceGain, *BlueTraceGainDisplay);
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::AveragerModeButton_Click()
@@ -663,7 +663,7 @@ void SpecDisp::AveragerModeButton_Click()
     const int16_t mode = Settings.AveragerMode;
     Settings.AveragerMode = mode == 1 ? int16_t{4} : mode == 4 ? int16_t{0} : int16_t{1};
     showAveragerMode();
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::NumAveragesScroll_Change()
@@ -671,20 +671,20 @@ void SpecDisp::NumAveragesScroll_Change()
     Settings.NumAveragesExp = static_cast<int16_t>(NumAveragesScroll->Value());
     NumAveragesDisplay->setText(averagesText(Settings.NumAveragesExp));
     NumAveragesDisplay->adjustSize();
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::AveragerOnOffButton_Click()
 {
     toggleAnalyzerRun();
     AveragerOnOffButton->setText(analyzerRunCaption());
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::AveragerClearButton_Click()
 {
     Settings.AveragerClear = 1;
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void SpecDisp::HScroll1_Change()
@@ -770,9 +770,9 @@ void SpecDisp::Command4_Click()
     Settings.AnalyzerRunFlag = 1;
     AveragerOnOffButton->setText(QStringLiteral("Run"));
     Settings.AveragerClear = 1;
-    Panel.SettingsSendCountdown = 5;
-    if (auto* main = dynamic_cast<RavazaControl*>(ui::Windows::find(RavazaControl::kFormName))) {
-        main->RestoreRavazaControl();
+    requestSettingsSend();
+    if (MainWindowControls* main = loadedMainWindowControls()) {
+        main->restoreAfterLiveDisplay();
     } else {
         // Without the main window: the same steps on the displays and the link status.
         Panel.DisplayMode = 0;

@@ -58,22 +58,10 @@ double graphY(float dB)
 
 // Lets CurrentStage or CurrentEqualizer name the served one while the memory
 // chooser, which works on the current one, is open.
-class ServedAsCurrent {
-public:
-    explicit ServedAsCurrent(const curve_edit::CurveTarget& target)
-        : current_(target.owner == CurveOwner::HiResStage ? Panel.CurrentStage : Panel.CurrentEqualizer),
-          previous_(current_)
-    {
-        current_ = target.index;
-    }
-    ~ServedAsCurrent() { current_ = previous_; }
-    ServedAsCurrent(const ServedAsCurrent&) = delete;
-    ServedAsCurrent& operator=(const ServedAsCurrent&) = delete;
-
-private:
-    int16_t& current_;
-    int16_t previous_;
-};
+CurrentScope servedAsCurrent(const curve_edit::CurveTarget& target)
+{
+    return {target.owner == CurveOwner::HiResStage ? CurrentScope::Stage : CurrentScope::Equalizer, target.index};
+}
 
 }  // namespace
 
@@ -513,7 +501,7 @@ void CurveDrawnWindow::AbortButton_Click()
 
 int16_t CurveDrawnWindow::recallOrStore(int16_t mode)
 {
-    const ServedAsCurrent served(target());
+    const CurrentScope served = servedAsCurrent(target());
     return ChooseCurveMemory(curve_edit::memoryKindOf(differences_.owner), mode);
 }
 

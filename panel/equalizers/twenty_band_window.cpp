@@ -118,11 +118,8 @@ void TwentyBandWindow::loadStep()
 
 void TwentyBandWindow::reload()
 {
-    int16_t& current = traits_.equalizer ? Panel.CurrentEqualizer : Panel.CurrentStage;
-    const int16_t was = current;
-    current = servedIndex();
+    const CurrentScope served(traits_.equalizer ? CurrentScope::Equalizer : CurrentScope::Stage, servedIndex());
     Form_Load();
-    current = was;
 }
 
 void TwentyBandWindow::GainSlider_Scroll(int16_t band)
@@ -202,7 +199,7 @@ void TwentyBandWindow::Command4_Click()
         reload();
         switchIn();
         Synthesis.EqualizerChanged(servedIndex()) = -1;
-        Panel.SettingsSendCountdown = 5;
+        requestSettingsSend();
     } else if (result == 0) {
         // The recall itself marked the stages and set the countdown.
         reload();

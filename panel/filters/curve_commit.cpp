@@ -64,13 +64,11 @@ bool backupCurve(const CurveTarget& target)
 {
     // The save writes the curve of CurrentStage or CurrentEqualizer; let it
     // see the target for the moment, whatever the rebuild left there.
-    int16_t& current = target.owner == CurveOwner::HiResStage ? Panel.CurrentStage : Panel.CurrentEqualizer;
-    const int16_t previousCurrent = current;
+    const CurrentScope served(target.owner == CurveOwner::HiResStage ? CurrentScope::Stage : CurrentScope::Equalizer,
+                              target.index);
     const int16_t previousKind = CurveMemoryKind;
-    current = target.index;
     CurveMemoryKind = memoryKindOf(target.owner);
     const bool saved = SaveCurveFile(backupFileName(target.owner));
-    current = previousCurrent;
     CurveMemoryKind = previousKind;
     return saved;
 }

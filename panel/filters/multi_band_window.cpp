@@ -1,7 +1,7 @@
 #include "filters/multi_band_window.h"
 
 #include "link/update_driver.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"
@@ -192,12 +192,12 @@ void MultiBandWindow::Command2_Click()
         multiBandWidth(traits_.kind, stage, n) = 0;
     }
     // The whole load again, for the stage this window serves.
-    const int16_t current = Panel.CurrentStage;
-    Panel.CurrentStage = stage;
-    Form_Load();
-    Panel.CurrentStage = current;
-    if (RavazaControl* main = ui::Windows::loadAs<RavazaControl>())
-        ui::press(*main->StageClear(stage));
+    {
+        const CurrentScope served(CurrentScope::Stage, stage);
+        Form_Load();
+    }
+    if (MainWindowControls* main = mainWindowControls())
+        main->pressSwitch(MainWindowControls::SignalSwitch::StageClear, stage);
 }
 
 void MultiBandWindow::Command4_Click()

@@ -1,9 +1,11 @@
 #include "filters/stage_window.h"
 
+#include "filters/window_spec.h"
+
 #include "link/display_windows.h"
 #include "main/channel_labels.h"
 #include "main/control_windows.h"
-#include "main/ravaza_control.h"
+#include "main/main_window_controls.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/synthesis.h"
@@ -23,34 +25,6 @@ using enum ServedKind;
 using enum OkRole;
 using enum Activation;
 
-const std::vector<StageWindowRow> rows = {
-    {"CtlLPF", "Lowpass", 19, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlHPF", "Highpass", 20, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlBPF", "Bandpass", 21, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlBSF", "Bandstop", 22, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlComb", "Comb", 23, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlNotch", "Notch", 24, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlMNotch", "Multiple Notch", 25, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlSlot", "Slot", 26, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlMSlot", "Multiple Slot", 27, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlHiRes", "Hi-Res Graphic", 29, Stage, InOutCaptions::Filter, DefaultOnly, ShowsStage},
-    {"Ctl20Ban", "20-Band Graphic", 50, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlParEq", "Tri-Parametric", 30, Stage, InOutCaptions::Filter, Neither, ShowsStage},
-    {"CtlSpcht", "Inverse Comb", 52, Stage, InOutCaptions::Filter, DefaultAndCancel, ShowsStage},
-    {"CtlLCE", "Limiter/Compressor/Expander", 31, Stage, InOutCaptions::Filter, Neither, Own},
-    {"CtlEq", "20-Band Graphic", 33, Equalizer, InOutCaptions::Equalizer, DefaultAndCancel, None},
-    {"CtlEDGE", "Spectral Graphic", 36, Equalizer, InOutCaptions::Equalizer, DefaultOnly, None},
-    {"CtPar2Eq", "Dual Parametric", 35, Equalizer, InOutCaptions::Filter, Neither, None},
-    {"CtlLCE_EQ", "Limiter/Compressor/Expander", 36, Equalizer, InOutCaptions::Equalizer, Neither, Own},
-};
-
-// The caption the main window's button shows for a bypassed stage or
-// equalizer; the window's button reads "Out" exactly then.
-QString mainOutCaption(ServedKind kind)
-{
-    return kind == Stage ? QStringLiteral("Filter Out") : QStringLiteral("Equalizer Out");
-}
-
 // Visible asks the display only when it is loaded: loading a display to ask
 // would start it (the analyzer's timer).
 bool liveDisplayVisible()
@@ -64,16 +38,21 @@ bool liveDisplayVisible()
 
 } // namespace
 
-const std::vector<StageWindowRow>& stageWindowRows()
+std::vector<StageWindowRow> stageWindowRows()
 {
+    std::vector<StageWindowRow> rows;
+    for (const WindowSpec& spec : windowSpecs()) {
+        if (spec.row != nullptr)
+            rows.push_back(*spec.row);
+    }
     return rows;
 }
 
 const StageWindowRow& stageWindowRow(std::string_view formName)
 {
-    for (const StageWindowRow& row : rows) {
-        if (formName == row.formName)
-            return row;
+    for (const WindowSpec& spec : windowSpecs()) {
+        if (spec.row != nullptr && formName == spec.row->formName)
+            return *spec.row;
     }
     throw std::logic_error("no stage window row for " + std::string(formName));
 }
@@ -108,10 +87,8 @@ void StageWindow::Form_Activate()
     case ShowsStage: {
         // The display shows the stage this window serves, whatever stage the
         // main window names at this moment.
-        const int16_t current = Panel.CurrentStage;
-        Panel.CurrentStage = served_;
+        const CurrentScope served(CurrentScope::Stage, served_);
         ShowStageInCoefDisplay();
-        Panel.CurrentStage = current;
         break;
     }
     case Own:
@@ -182,31 +159,29 @@ void StageWindow::showEvent(QShowEvent* event)
         firstControl_->setFocus(Qt::TabFocusReason);
 }
 
-QPushButton* StageWindow::mainInOutButton() const
+MainWindowControls::SignalSwitch StageWindow::mainInOutSwitch() const
 {
-    RavazaControl* main = ui::Windows::loadAs<RavazaControl>();
-    if (main == nullptr)
-        return nullptr;
-    return row_.serves == Stage ? main->FilterOutButton(served_) : main->EqInOutButton(served_);
+    using enum MainWindowControls::SignalSwitch;
+    return row_.serves == Stage ? StageInOut : EqualizerInOut;
 }
 
 void StageWindow::loadInOutButton()
 {
     if (!inOutButton_)
         return;
-    const QPushButton* main = mainInOutButton();
-    const bool bypassed = main != nullptr && main->text() == mainOutCaption(row_.serves);
+    const MainWindowControls* main = mainWindowControls();
+    const bool bypassed = main != nullptr && main->switchReadsOut(mainInOutSwitch(), served_);
     if (row_.serves == Stage)
         inOutButton_->setEnabled(Settings.ProcessorIn != 0);
     else
-        inOutButton_->setEnabled(main != nullptr && main->isEnabled());
+        inOutButton_->setEnabled(main != nullptr && main->switchEnabled(mainInOutSwitch(), served_));
     inOutButton_->setText(bypassed ? inOutOutCaption(row_.inOutCaptions) : inOutInCaption(row_.inOutCaptions));
 }
 
 void StageWindow::pressInOut()
 {
-    if (QPushButton* main = mainInOutButton())
-        ui::press(*main);
+    if (MainWindowControls* main = mainWindowControls())
+        main->pressSwitch(mainInOutSwitch(), served_);
     if (!inOutButton_)
         return;
     const QString out = inOutOutCaption(row_.inOutCaptions);
@@ -247,7 +222,7 @@ void StageWindow::markChange()
         MarkAllStagesChanged();
     else
         Synthesis.EqualizerChanged(served_) = -1;
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void StageWindow::closeWindow()

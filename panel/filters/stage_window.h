@@ -1,5 +1,6 @@
 // The frame of every stage and equalizer control window: one class that each
-// window derives from, set up by the window's row of stageWindowRow().
+// window derives from, set up by the window's row of stageWindowRow() (the row
+// is part of the window's spec, registered by its folder).
 //
 // What the frame does, so that a window only adds its own controls and steps:
 //  - The served index. Form_Load records CurrentStage (filter windows) or
@@ -68,6 +69,7 @@
 #ifndef PANEL_FILTERS_STAGE_WINDOW_H
 #define PANEL_FILTERS_STAGE_WINDOW_H
 
+#include "main/main_window_controls.h"
 #include "ui/form.h"
 
 #include <QPointer>
@@ -120,10 +122,12 @@ struct StageWindowRow {
 };
 
 // The row of a stage or equalizer window by its form name ("CtlLPF",
-// "CtPar2Eq" ...); throws std::logic_error for a name without a row.
+// "CtPar2Eq" ...), from the registered window specs (filters/window_spec.h);
+// throws std::logic_error for a name without a row (not registered, or a
+// window that keeps its row itself: the adaptive and spectral inverse ones).
 const StageWindowRow& stageWindowRow(std::string_view formName);
-// Every row, in the order of the filter types, then the equalizer types.
-const std::vector<StageWindowRow>& stageWindowRows();
+// Every registered row, in the order of registration.
+std::vector<StageWindowRow> stageWindowRows();
 
 // The two captions of an In/Out button.
 QString inOutOutCaption(InOutCaptions captions);
@@ -241,9 +245,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The main window's In/Out button of the served index; nullptr while no
-    // main window can be had.
-    QPushButton* mainInOutButton() const;
+    // The main window's In/Out switch of the served stage or equalizer.
+    MainWindowControls::SignalSwitch mainInOutSwitch() const;
     bool runInOutWhenCaption(const QString& caption, bool allowed);
     void chainTabOrder(const std::vector<QWidget*>& controls);
 

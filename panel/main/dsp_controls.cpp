@@ -95,7 +95,7 @@ void takeNewFilterType(RavazaControl& main, int16_t stage)
         MarkAllStagesChanged();
         Synthesis.StageBuilt(stage) = 0;
     }
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
     if (CoefDisplayLabelling* display = coefDisplayForLabelling())
         display->pressDisplayInit();
 }
@@ -177,7 +177,7 @@ void RavazaControl::StageButton_Click(int16_t index)
     Settings.DspStageCount = static_cast<int16_t>(index + 1);
     LabelChannelControls();
     MarkAllStagesChanged();
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void RavazaControl::DSPChangeCom_Click()
@@ -220,7 +220,7 @@ void RavazaControl::EqualizerSelectButton_Click(int16_t index)
     S.EqualizerType(index) = chosen;
     selectEntry(*EQCombo(index), chosen, [&] { EQCombo_Click(index); });
     Synthesis.EqualizerChanged(index) = -1;
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void RavazaControl::EQCombo_Click(int16_t index)
@@ -236,7 +236,7 @@ void RavazaControl::EQCombo_Click(int16_t index)
         for (int p = 0; p <= 128; ++p)
             S.SpectralGraphicCurve(index, p) = 0.0f;
     }
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 QString filterCaptionSuffix(int16_t stage, int16_t channelConfiguration)

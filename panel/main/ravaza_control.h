@@ -16,6 +16,7 @@
 
 #include "core/tables.h"
 #include "link/main_window_link.h"
+#include "main/main_window_controls.h"
 #include "settings/main_window.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -56,7 +57,7 @@ struct CommonDialogState {
     QString FileName;
 };
 
-class RavazaControl : public ui::Form, public MainCaptionDisplay, public MainWindowLink {
+class RavazaControl : public ui::Form, public MainCaptionDisplay, public MainWindowLink, public MainWindowControls {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = kMainWindowName;
@@ -176,6 +177,27 @@ public:
     void ConfigureFilterStageButtons(const int16_t& stage);
     // Back to the state without a live display (the analyzer's Close).
     void RestoreRavazaControl();
+
+    // What the other windows ask of the main window (main/main_window_controls.h).
+    QString switchCaption(SignalSwitch which, int16_t index = 0) const override;
+    bool switchEnabled(SignalSwitch which, int16_t index = 0) const override;
+    bool switchReadsOut(SignalSwitch which, int16_t index = 0) const override;
+    void pressSwitch(SignalSwitch which, int16_t index = 0) override;
+    void captionFreezeButton(int16_t stage, const QString& caption) override;
+    void checkPanelHeadphoneControl(bool checked) override;
+    void pressOption(OptionButtons which, int index) override;
+    QString optionCaption(OptionButtons which, int index) const override;
+    void takeFocus() override;
+    void restoreAfterLiveDisplay() override;
+    double meterHeightTwips() const override;
+    double meterScaleHeight() const override;
+    QString stageFrameCaption(int16_t stage) const override;
+    bool stageFrameHidden(int16_t stage) const override;
+    QString stageTypeText(int16_t stage) const override;
+    QString equalizerFrameCaption(int16_t equalizer) const override;
+    bool equalizerFrameHidden(int16_t equalizer) const override;
+    QString equalizerTypeText(int16_t equalizer) const override;
+    QString gainLabelText(int input) const override;
 
     // The first steps of the load, up to the layout: flags cleared, status
     // code, type names into the combos, the layout. Tests that need the

@@ -24,7 +24,7 @@ public:
 };
 
 // Makes the main window's windows (this folder's) known to the window
-// registry; displays/window_registration.h registers every folder's.
+// registry; program/window_registration.h registers every folder's.
 void registerPanelWindows();
 
 #endif

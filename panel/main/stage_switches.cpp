@@ -63,7 +63,7 @@ void changed(bool marksStages)
 {
     if (marksStages)
         MarkAllStagesChanged();
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 Switch stageSwitch(RavazaControl& main, int16_t stage)

@@ -87,7 +87,7 @@ void openAnalyzer(RavazaControl& main, bool presetSources)
     showDisplay(kAnalyzerWindow);
     hideDisplay(kCoefDisplayWindow);
     Panel.DisplayMode = 2;
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void setLevelControlsOwnedByPanel(RavazaControl& main, bool panelOwnsLevels)
@@ -136,7 +136,7 @@ void RavazaControl::ViewDisplayCom_Click(int16_t index)
     default:
         break;
     }
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void RavazaControl::Command2_Click()
@@ -158,7 +158,7 @@ void RavazaControl::PanelEnableCom_Click()
     // The panel flags change with it; the four levels go out again with them.
     for (int input = 1; input <= 4; ++input)
         DeviceShadow.SentInputLevel(input) = kShadowReset;
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void RavazaControl::LevelSlider_Change(int16_t index)
@@ -166,7 +166,7 @@ void RavazaControl::LevelSlider_Change(int16_t index)
     const int level = LevelSlider(index)->Value();
     Settings.InputLevel(index + 1) = core::toInt16(level);
     GainLabel(index)->setText(levelReadout(level));
-    Panel.SettingsSendCountdown = 5;
+    requestSettingsSend();
 }
 
 void RavazaControl::LevelSlider_Scroll(int16_t index)

@@ -7,8 +7,8 @@
 #include "filters/curve_edit.h"
 #include "link/display_windows.h"
 #include "link/polls.h"
+#include "main/main_window_controls.h"
 #include "main/program_identity.h"
-#include "main/ravaza_control.h"
 #include "reports/report_printing.h"
 #include "reports/setup_report.h"
 #include "settings/scales.h"
@@ -17,7 +17,6 @@
 #include "ui/form.h"
 
 #include <QLocale>
-#include <QRadioButton>
 #include <QStringList>
 
 #include <algorithm>
@@ -282,27 +281,21 @@ bool windowShown(const char* name)
     return window != nullptr && window->isVisible();
 }
 
-QString optionCaption(const ui::OptionGroup& group, int index)
-{
-    const QRadioButton* button = group.button(index);
-    require(button != nullptr, "no such option");
-    return button->text();
-}
-
 } // namespace
 
 std::optional<PrintoutHeading> currentPrintoutHeading()
 {
     try {
-        const RavazaControl* main = ui::Windows::findAs<RavazaControl>();
+        const MainWindowControls* main = loadedMainWindowControls();
         if (main == nullptr)
             return std::nullopt;
         PrintoutHeading heading;
         heading.description = Settings.SetupDescriptionText;
         heading.printed = QDateTime::currentDateTime();
-        heading.bandwidth = optionCaption(main->BWButton, Settings.BandwidthIndex);
-        heading.configuration = optionCaption(main->ConfigButton, Settings.ChannelConfiguration);
-        heading.stages = optionCaption(main->StageButton, Settings.DspStageCount - 1);
+        using Options = MainWindowControls::OptionButtons;
+        heading.bandwidth = main->optionCaption(Options::Bandwidth, Settings.BandwidthIndex);
+        heading.configuration = main->optionCaption(Options::Configuration, Settings.ChannelConfiguration);
+        heading.stages = main->optionCaption(Options::StageCount, Settings.DspStageCount - 1);
         return heading;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -505,9 +498,9 @@ bool PrintInverseFilterResponse(PagePrinter& printer, bool standalone, int stage
     });
 }
 
-void installGraphPrintouts()
+ReportGraphs graphPrintouts()
 {
-    ReportGraphs& graphs = reportGraphs();
+    ReportGraphs graphs;
     graphs.spectrumAnalyzer = [](PagePrinter& printer) { return PrintSpectrumAnalyzer(printer, false); };
     graphs.coefficientDisplay = [](PagePrinter& printer) { return PrintCoefficientDisplay(printer, false); };
     graphs.inverseFilterResponse = [](PagePrinter& printer, int stage) {
@@ -516,6 +509,7 @@ void installGraphPrintouts()
     graphs.graphicFilterResponse = [](PagePrinter& printer, int curveIndex, bool isEqualizer) {
         return PrintGraphicFilterResponse(printer, false, curveIndex, isEqualizer);
     };
+    return graphs;
 }
 
 } // namespace reports

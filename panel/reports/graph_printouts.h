@@ -24,6 +24,7 @@
 
 #include "reports/page_printer.h"
 #include "reports/print_views.h"
+#include "reports/report_printing.h"
 
 #include <QDateTime>
 #include <QString>
@@ -61,8 +62,8 @@ bool PrintSpectrumAnalyzer(PagePrinter& printer, bool standalone, const Analyzer
 bool PrintCoefficientDisplay(PagePrinter& printer, bool standalone, const CoefDisplayPrintState& state,
                              const std::optional<PrintoutHeading>& heading);
 
-// Fills the report printer's graph table with these printouts.
-void installGraphPrintouts();
+// These printouts as the printed report embeds them (not standalone).
+ReportGraphs graphPrintouts();
 
 } // namespace reports
 

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/process_state.h"
 #include "link/display_windows.h"
+#include "reports/graph_printouts.h"
 #include "reports/report_tokens.h"
 #include "settings/settings.h"
 #include "ui/controls.h"
@@ -54,22 +55,33 @@ QString firstDescriptionLine(const QString& description)
 
 } // namespace
 
-ReportGraphs& reportGraphs()
+ReportGraphs& reportGraphsStandInForTests()
 {
-    static ReportGraphs graphs;
-    return graphs;
+    static ReportGraphs standIn;
+    return standIn;
 }
 
 namespace {
-// The graph printouts fill the table when they register; a fresh start empties
-// it first.
-const core::ResetRegistration reportGraphsReset{"reports::reportGraphs", [] { reportGraphs() = {}; }};
+const core::ResetRegistration reportGraphsStandInReset{"reports::reportGraphsStandInForTests",
+                                                       [] { reportGraphsStandInForTests() = {}; }};
+
+template <typename Graph>
+void standInFor(Graph& graph, const Graph& standIn)
+{
+    if (standIn)
+        graph = standIn;
+}
 } // namespace
 
 ReportPrintContext currentPrintContext()
 {
     ReportPrintContext context;
-    context.graphs = reportGraphs();
+    context.graphs = graphPrintouts();
+    const ReportGraphs& standIn = reportGraphsStandInForTests();
+    standInFor(context.graphs.spectrumAnalyzer, standIn.spectrumAnalyzer);
+    standInFor(context.graphs.coefficientDisplay, standIn.coefficientDisplay);
+    standInFor(context.graphs.inverseFilterResponse, standIn.inverseFilterResponse);
+    standInFor(context.graphs.graphicFilterResponse, standIn.graphicFilterResponse);
     const ui::Form* display = ui::Windows::find(kCoefDisplayWindow);
     auto* labelling = ui::Windows::findInterface<CoefDisplayLabelling>(kCoefDisplayWindow);
     if (display != nullptr && labelling != nullptr && display->isVisible())

@@ -16,15 +16,14 @@
 namespace reports {
 
 // The graph printouts the report embeds, each drawing from the print position
-// and leaving it below the graph; true on success. The graph printouts fill
-// this table; an empty entry reserves the graph's lines and draws nothing.
+// and leaving it below the graph; true on success. An empty entry reserves the
+// graph's lines and draws nothing.
 struct ReportGraphs {
     std::function<bool(PagePrinter&)> spectrumAnalyzer;
     std::function<bool(PagePrinter&)> coefficientDisplay;
     std::function<bool(PagePrinter&, int stage)> inverseFilterResponse;
     std::function<bool(PagePrinter&, int curveIndex, bool isEqualizer)> graphicFilterResponse;
 };
-ReportGraphs& reportGraphs();
 
 // What the report needs around it: the graphs, the stage the coefficient
 // display shows while it is visible (1..4; 0 while it is not), the description
@@ -35,9 +34,14 @@ struct ReportPrintContext {
     QString description;
     QDate date;
 };
-// The context of the running panel: the registered graphs, the coefficient
+// The context of the running panel: the graph printouts, the coefficient
 // display's state and the description, dated today.
 ReportPrintContext currentPrintContext();
+
+// Tests of the printing dialog that need a graph to fail stand in for a
+// printout here; empty members leave the real printout in the context. The
+// program never sets them.
+ReportGraphs& reportGraphsStandInForTests();
 
 // Lines of the current font on a page, less 2; lines a graph takes (3200 twips
 // of it, plus 1). 0 when the font cannot be measured.

@@ -2,7 +2,6 @@
 
 #include "main/report_writer.h"
 #include "reports/chk_printer_form.h"
-#include "reports/graph_printouts.h"
 #include "reports/report_file.h"
 #include "reports/setup_report.h"
 
@@ -24,5 +23,4 @@ void registerReportWindows()
     static ReportModule module;
     registerSetupReportWriter(&module);
     ui::Windows::registerWindow(ChkPrinterForm::kFormName, [] { return new ChkPrinterForm(); });
-    reports::installGraphPrintouts();
 }

@@ -14,6 +14,8 @@
 #ifndef PANEL_REPORTS_SETUP_REPORT_H
 #define PANEL_REPORTS_SETUP_REPORT_H
 
+#include "filters/window_spec.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -21,8 +23,9 @@
 
 namespace reports {
 
-// Appends indent blanks, text and a carriage return to report.
-void AddReportLine(const QString& text, QString& report, int16_t indent);
+// Appends indent blanks, text and a carriage return to report
+// (filters/window_spec.h, where the windows' report details reach it).
+using ::AddReportLine;
 
 // Appends the whole report, dated now; false when it could not be built (no
 // main window, or a failure part way, whose lines then stay in report).

@@ -170,7 +170,7 @@ void LoadCurveFile(const QString& fileName)
             gain = std::clamp<int16_t>(gain, 0, 40);
         }
         MarkAllStagesChanged();
-        Panel.SettingsSendCountdown = 5;
+        requestSettingsSend();
     }
 }
 

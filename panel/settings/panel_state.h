@@ -50,4 +50,39 @@ inline LinkState Link;
 inline const core::ResetRegistration PanelReset{"Panel", [] { Panel = PanelState{}; }};
 inline const core::ResetRegistration LinkReset{"Link", [] { Link = LinkState{}; }};
 
+// How long the poll step waits before it sends the settings to the unit. After
+// an ordinary change the next tick runs the update; after a change of an
+// adaptive filter's size two more ticks pass first. A change made while the
+// countdown runs starts it again.
+enum class SendDelay : int16_t { NextTick = 5, AfterFilterSizeChange = 7 };
+
+// Asks the poll step for an update run after the delay: the one way a handler
+// that stored a changed setting hands the sending on.
+inline void requestSettingsSend(SendDelay delay = SendDelay::NextTick)
+{
+    Panel.SettingsSendCountdown = static_cast<int16_t>(delay);
+}
+
+// Makes a stage or an equalizer the current one for the guard's lifetime and
+// puts the previous one back when it ends, also when the call it covers throws:
+// procedures that work on "the current" stage or equalizer then serve another
+// one without moving the main window's choice.
+class CurrentScope {
+public:
+    enum Kind { Stage, Equalizer };
+
+    CurrentScope(Kind kind, int16_t index)
+        : current_(kind == Stage ? Panel.CurrentStage : Panel.CurrentEqualizer), previous_(current_)
+    {
+        current_ = index;
+    }
+    ~CurrentScope() { current_ = previous_; }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    int16_t& current_;
+    int16_t previous_;
+};
+
 #endif

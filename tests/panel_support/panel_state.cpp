@@ -1,9 +1,9 @@
 #include "panel_state.h"
 
 #include "core/process_state.h"
-#include "displays/window_registration.h"
 #include "link/update_driver.h"
 #include "main/connection.h"
+#include "program/window_registration.h"
 #include "settings/settings.h"
 #include "ui/form.h"
 

@@ -306,7 +306,9 @@ TEST_F(ChkPrinter, BuildAndPrintFailuresAreReportedAndThePointerRestored)
          [] {
              Settings.StageFilterType(1) = 12;
              showSettings();
-             reports::reportGraphs().graphicFilterResponse = [](reports::PagePrinter&, int, bool) { return false; };
+             reports::reportGraphsStandInForTests().graphicFilterResponse = [](reports::PagePrinter&, int, bool) {
+                 return false;
+             };
          },
          {"Unable to Print", "Printer not ready.  Please check printer and/or printer driver.",
           ui::MessageButtons::Ok, ui::MessageIcon::Warning, 0},

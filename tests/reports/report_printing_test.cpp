@@ -212,8 +212,8 @@ TEST_F(ReportPrinting, EveryHeaderCarriesTheCountOfPagesStarted)
     }
 }
 
-// The report printed as the Check Printer dialog prints it: the graphs
-// registered, the description and today's date in the headers, and a
+// The report printed as the Check Printer dialog prints it: the graphs (a
+// stand-in here), the description and today's date in the headers, and a
 // coefficient graph only for the stage the shown coefficient display shows.
 TEST(LivePrintContext, TakesTheRegisteredGraphsTheCoefficientDisplayAndTheDescription)
 {
@@ -241,7 +241,7 @@ TEST(LivePrintContext, TakesTheRegisteredGraphsTheCoefficientDisplayAndTheDescri
         Settings.SampleFrequency = 7200;
         SynthesizeChangedStages();
         QStringList graphs;
-        reports::reportGraphs().coefficientDisplay = [&graphs](reports::PagePrinter& p) {
+        reports::reportGraphsStandInForTests().coefficientDisplay = [&graphs](reports::PagePrinter& p) {
             graphs << QStringLiteral("CO@p%1:%2").arg(p.pageNumber()).arg(p.currentY() / kMetrics.lineHeight);
             return true;
         };

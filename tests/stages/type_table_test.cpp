@@ -4,11 +4,15 @@
 // the PC design actually do with each type.
 #include "stage_fixture.h"
 
+#include "filters/window_spec.h"
+#include "panel_state.h"
 #include "settings/type_table.h"
+#include "ui/form.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -110,6 +114,51 @@ TEST(TypeTable, CodesWithoutATypeFallBackToTheWindowsUsedToday)
         SCOPED_TRACE(code);
         EXPECT_FALSE(equalizerTypeOf(code).has_value());
         EXPECT_STREQ(equalizerWindowName(code), "CtlLCE_EQ");
+    }
+}
+
+// The windows the panel registers: each type of either table is edited by
+// exactly one, the window the table names, and none edits a type the tables
+// do not list.
+TEST(TypeTable, EveryTypeHasExactlyOneRegisteredWindowSpec)
+{
+    resetPanelState();
+    const auto specsOf = [](ServedKind serves, int16_t code) {
+        std::vector<const WindowSpec*> found;
+        for (const WindowSpec& spec : windowSpecs()) {
+            if (spec.serves == serves && spec.typeCode == code)
+                found.push_back(&spec);
+        }
+        return found;
+    };
+    for (const FilterTypeRow& row : kFilterTypes) {
+        SCOPED_TRACE(row.name);
+        const std::vector<const WindowSpec*> found = specsOf(ServedKind::Stage, typeCode(row.type));
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_STREQ(found[0]->formName, row.windowName);
+        EXPECT_TRUE(ui::Windows::isRegistered(row.windowName));
+    }
+    for (const EqualizerTypeRow& row : kEqualizerTypes) {
+        SCOPED_TRACE(row.name);
+        const std::vector<const WindowSpec*> found = specsOf(ServedKind::Equalizer, typeCode(row.type));
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_STREQ(found[0]->formName, row.windowName);
+        EXPECT_TRUE(ui::Windows::isRegistered(row.windowName));
+    }
+    EXPECT_EQ(windowSpecs().size(), std::size(kFilterTypes) + std::size(kEqualizerTypes));
+    // A spec's frame row is its window's; only the adaptive and the spectral
+    // inverse windows keep theirs beside their classes.
+    for (const WindowSpec& spec : windowSpecs()) {
+        SCOPED_TRACE(spec.formName);
+        const bool ownRow = spec.serves == ServedKind::Stage &&
+                            (spec.typeCode == typeCode(FilterType::TwoChannelAdaptive) ||
+                             spec.typeCode == typeCode(FilterType::OneChannelAdaptive) ||
+                             spec.typeCode == typeCode(FilterType::SpectralInverse));
+        ASSERT_EQ(spec.row == nullptr, ownRow);
+        if (spec.row != nullptr) {
+            EXPECT_STREQ(spec.row->formName, spec.formName);
+            EXPECT_EQ(spec.row->serves, spec.serves);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "displays/window_registration.h"
+#include "program/window_registration.h"
 
 #include "adaptive/adaptive_windows.h"
 #include "displays/display_registration.h"

@@ -1,6 +1,6 @@
 // The control panel's entry point: the splash window's load starts everything,
 // and the main window's unload ends the event loop.
-#include "displays/window_registration.h"
+#include "program/window_registration.h"
 #include "main/connection.h"
 #include "main/file_menus.h"
 #include "main/splash.h"
