@@ -7,6 +7,9 @@ XEB_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   fonts-dejavu-core
+  # The windows' face (Liberation Sans, and its narrow cut): the layouts are
+  # measured for its widths, and the tests check that every caption fits in it.
+  fonts-liberation
 )
 
 # Only the tests need these: the printed report's PDF is checked with pdfinfo

@@ -163,8 +163,10 @@ void AdaptiveFilterWindow::buildControls()
     addOption(ProcessOutput, Frame5, "ProcessOutput", 0, processOutputCaption(traits_.kind, 0), 1740, 270, 1500);
 
     const int conditionRows = traits_.lastCondition + 1;
+    // Tall enough for its conditions and for the threshold under its slider
+    // (the five conditions of the 1-channel window end above the threshold).
     ConditionFrame = frame(this, one ? "Frame6" : "Frame7", "Conditional Adaptation", 3600, 840,
-                           3375, 540 + 270 * conditionRows);
+                           3375, std::max(540 + 270 * conditionRows, 2250));
     label(ConditionFrame, QStringLiteral("Label7"), QStringLiteral("Filter will adapt:"), 120, 270, 2055);
     for (int code = 0; code < conditionRows; ++code)
         addOption(AdaptSelect, ConditionFrame, "AdaptSelect", code, adaptSelectCaption(code), 120, 525 + 270 * code,

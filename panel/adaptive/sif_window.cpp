@@ -143,7 +143,8 @@ void CtlSIF::buildControls()
         AxesLabel[i]->setObjectName(QStringLiteral("AxesLabel%1").arg(i));
         AxesLabel[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    AxesLabel[8] = label(SpectrumDisplay, "AxesLabel8", QStringLiteral("0"), 420, 2920, 300, 195);
+    // The frequency axis's "0" starts right of the dB scale, clear of "-70".
+    AxesLabel[8] = label(SpectrumDisplay, "AxesLabel8", QStringLiteral("0"), 480, 2920, 300, 195);
     AxesLabel[9] = label(SpectrumDisplay, "AxesLabel9", QStringLiteral("Hz"), 6600, 2920, 360, 195);
     AnalyzerBandwidth = label(SpectrumDisplay, "AnalyzerBandwidth", QString(), 5800, 2920, 780, 195);
     AnalyzerBandwidth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

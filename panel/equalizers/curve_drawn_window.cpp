@@ -187,6 +187,10 @@ CurveDrawnWindow::CurveDrawnWindow(const CurveWindowRow& differences)
 
     setFrameButtons(OKButton, InOutButton);
     setTabOrderChain({NewButton, EditButton, AutoScaleButton, StoreButton, RecallButton, InOutButton, OKButton});
+    // The window opens on OK, its default button: Enter then closes it as the
+    // operator expects, where the focus on New would start a curve and take
+    // the stage out of the signal path.
+    setFirstFocus(OKButton);
 
     FilterDisplay->onMouseDown = [this](int b, int s, double x, double y) { FilterDisplay_MouseDown(b, s, x, y); };
     FilterDisplay->onMouseMove = [this](int b, int s, double x, double y) { FilterDisplay_MouseMove(b, s, x, y); };

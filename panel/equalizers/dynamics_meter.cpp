@@ -111,10 +111,12 @@ DynamicsMeter::DynamicsMeter(DynamicsMeterWindow& window, QWidget& form, QWidget
     for (int k = 0; k <= 9; ++k)
         scaleLabel(form, QStringLiteral("OutputScale%1").arg(k),
                    k == 0 ? QStringLiteral("0dB") : QStringLiteral("-%1dB").arg(10 * k), 525, 180 + 525 * k, 630);
+    // Each input level is centred under its grid line; set flush left, the
+    // last two ran together ("-10dB0dB").
     for (int k = 0; k <= 9; ++k)
         scaleLabel(form, QStringLiteral("InputScale%1").arg(k),
                    k == 9 ? QStringLiteral("0dB") : QStringLiteral("-%1dB").arg(90 - 10 * k),
-                   k == 9 ? 6120 : 1470 + 525 * k, 5520, 525);
+                   k == 9 ? 6120 : 1470 + 525 * k, 5520, 525, Qt::AlignHCenter);
     scaleLabel(form, QStringLiteral("OutputCaption"), QStringLiteral("Output Level"), 60, 5460, 1035);
     scaleLabel(form, QStringLiteral("InputCaption"), QStringLiteral("Input Level"), 120, 5850, 1035);
     scaleLabel(form, QStringLiteral("BottomCaption"), QStringLiteral("-100dB"), 600, 5280, 570, Qt::AlignRight);

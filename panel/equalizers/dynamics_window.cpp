@@ -98,17 +98,20 @@ void DynamicsWindow::buildControls()
             l->setFont(bold);
         return l;
     };
-    label("Label2", "Expansion Ratio:", 6360, 360, 1575, false);
+    // The boxes' captions stand against their arrows, where their places end;
+    // set flush left, the longest would start under the picture.
+    for (QLabel* caption : {label("Label2", "Expansion Ratio:", 6360, 360, 1575, false),
+                            label("Label1", "Compression Ratio:", 6720, 780, 1515, false),
+                            label("Label16", "Limiting Threshold:", 6720, 1230, 1515, false),
+                            label("Label15", "Compression Threshold:", 6360, 1650, 1875, false),
+                            label("Label29", "Attack Time:", 7080, 2130, 1155, false),
+                            label("Label31", "Release Time:", 7080, 2550, 1155, false)})
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label("ExpRatioLabel", "1 :", 7980, 345, 270, true);
-    label("Label1", "Compression Ratio:", 6720, 780, 1515, false);
     label("CompRatioLabel", ": 1", 9060, 780, 330, true);
-    label("Label16", "Limiting Threshold:", 6720, 1230, 1515, false);
     label("Label4", "dB", 9120, 1230, 315, true);
-    label("Label15", "Compression Threshold:", 6360, 1650, 1875, false);
     label("Label28", "dB", 9120, 1665, 315, true);
-    label("Label29", "Attack Time:", 7080, 2130, 1155, false);
     label("Label30", "ms", 9120, 2085, 315, true);
-    label("Label31", "Release Time:", 7080, 2550, 1155, false);
     label("Label32", "ms", 9120, 2505, 315, true);
 
     NagraButton = ui::make<QPushButton>(this, QStringLiteral("NagraButton"), QStringLiteral("Set for Nagra Expansion"),

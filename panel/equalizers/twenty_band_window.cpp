@@ -10,6 +10,7 @@
 #include "ui/geometry.h"
 #include "ui/make_control.h"
 #include "ui/trapped_connection.h"
+#include "ui/window_font.h"
 
 #include <QFont>
 #include <QLabel>
@@ -22,13 +23,10 @@ namespace {
 const TwentyBandTraits kEqualizerTraits{CtlEq::kFormName, true, 1, 1, 9240, 2745, 8400, 735};
 const TwentyBandTraits kFilterTraits{Ctl20Ban::kFormName, false, 5, 4, 9255, 2760, 8410, 725};
 
-// The small bold face of the band labels.
+// The small bold face of the band labels: 6 points.
 QFont bandLabelFont()
 {
-    QFont font(QStringLiteral("Small Fonts"));
-    font.setPointSize(6);
-    font.setBold(true);
-    return font;
+    return ui::smallWindowFont(8);
 }
 
 } // namespace

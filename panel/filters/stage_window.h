@@ -29,7 +29,8 @@
 //    window that was never shown.
 //  - Keys: the row's OK role names the default and cancel buttons (Enter and
 //    Esc, ui::Form), the help topic is the row's (F1). The first control of
-//    the tab order (setTabOrderChain) has the focus when the window shows.
+//    the tab order (setTabOrderChain), or the one setFirstFocus names, has
+//    the focus when the window shows.
 //  - Sliders: a slider whose Scroll handler runs its Change handler is built
 //    with ui::DragReports::ChangePerStep (ui::makeLabelledSlider's default),
 //    so a drag runs the handler once per step and not again at the release;
@@ -209,6 +210,10 @@ protected:
     // The tab order, first to last; the first one has the focus when the
     // window is shown.
     void setTabOrderChain(std::initializer_list<QWidget*> controls);
+    // The control that has the focus when the window shows, for a window
+    // whose first control of the tab order must not take Enter: a focused
+    // button takes Enter rather than the default button.
+    void setFirstFocus(QWidget* control) { firstControl_ = control; }
 
     // Where a control stands in the window, in twips.
     struct TwipsPlace {

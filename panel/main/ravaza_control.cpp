@@ -123,15 +123,6 @@ QFont scaleFont(const QFont& base)
     return f;
 }
 
-QFont narrowFont(const QFont& base)
-{
-    QFont f = base;
-    f.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
-                   QStringLiteral("DejaVu Sans Condensed")});
-    f.setStretch(QFont::Condensed);
-    return f;
-}
-
 // The logo: a waveform running into a flat line, the picture of what the
 // processors do.
 QPixmap logoPixmap(QSize size)
@@ -357,13 +348,13 @@ void RavazaControl::createDspSetupGroups()
 
 void RavazaControl::createStageGroups()
 {
-    const QFont narrow = narrowFont(font());
+    // The type combos keep the window's face: it is the narrow face their
+    // layout names.
     for (int i = 1; i <= 8; ++i) {
         QGroupBox* frame =
             ui::make<QGroupBox>(Client, indexedName("StageFrame", i), QStringLiteral("Filter %1").arg(i));
         StageFrame(i) = frame;
         FilterCombo(i) = ui::make<QComboBox>(frame, indexedName("FilterCombo", i));
-        FilterCombo(i)->setFont(narrow);
         StageSelectButton(i) = makeButton(frame, indexedName("StageSelectButton", i), QStringLiteral("Select"));
         StageControlButton(i) = makeButton(frame, indexedName("StageControlButton", i), QStringLiteral("Control"));
         FilterOutButton(i) = makeButton(frame, indexedName("FilterOutButton", i), QStringLiteral("Filter Out"));
@@ -376,7 +367,6 @@ void RavazaControl::createStageGroups()
         QGroupBox* frame = ui::make<QGroupBox>(Client, indexedName("EqFrame", i), caption);
         EqFrame(i) = frame;
         EQCombo(i) = ui::make<QComboBox>(frame, indexedName("EQCombo", i));
-        EQCombo(i)->setFont(narrow);
         EqualizerSelectButton(i) = makeButton(frame, indexedName("EqualizerSelectButton", i), QStringLiteral("Select"));
         EqualizerControlButton(i) = makeButton(frame, indexedName("EqualizerControlButton", i), QStringLiteral("Control"));
         EqInOutButton(i) = makeButton(frame, indexedName("EqInOutButton", i), QStringLiteral("Equalizer Out"));
@@ -521,7 +511,9 @@ void RavazaControl::ArrangeMainWindow()
     ui::placeTwips(*Command1, 1890, 5340, 2055, 375);
     ui::placeTwips(*Image1, 4380, 4860, 900, 450);
     Image1->setPixmap(logoPixmap(Image1->size()));
-    ui::placeTwips(*LegalNoticeLabel, 3850, 5340, 1935, 495);
+    // The notice starts right of the Spectrum Analyzer button, which would
+    // otherwise cover its first letters; its right edge stays.
+    ui::placeTwips(*LegalNoticeLabel, 3960, 5340, 1825, 495);
     LegalNoticeLabel->setText(program::legalNotice());
     LegalNoticeLabel->setVisible(true);
     ui::placeTwips(*InfoPicture, 6180, 4920, 545, 545);

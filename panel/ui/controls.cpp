@@ -5,17 +5,53 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPainter>
 #include <QRadioButton>
+#include <QRect>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace ui {
 
+namespace {
+
+// The style draws a focused scroll bar as any other, so the operator could not
+// tell which slider the arrow keys move. The focused bar shows its thumb in the
+// selection colour inside an outline of the same colour, as a blinking thumb
+// marks it on other desktops.
+class FocusShowingScrollBar : public QScrollBar {
+public:
+    FocusShowingScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
+        QPainter painter(this);
+        painter.setPen(mark);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.fillRect(thumb.adjusted(2, 2, -2, -2), mark);
+    }
+};
+
+} // namespace
+
 ScrollBar::ScrollBar(Qt::Orientation orientation, int minEnd, int maxEnd, QWidget* parent, DragReports drag)
-    : QWidget(parent), bar_(new QScrollBar(orientation, this)), min_(minEnd), max_(maxEnd), lastValue_(minEnd),
+    : QWidget(parent), bar_(new FocusShowingScrollBar(orientation, this)), min_(minEnd), max_(maxEnd), lastValue_(minEnd),
       dragReports_(drag)
 {
     // A QScrollBar takes no focus of its own; the panel's scroll bars are
@@ -214,12 +250,122 @@ void drag(ScrollBar& bar, std::initializer_list<int> values)
     qt.setSliderDown(false);
 }
 
-OptionGroup::OptionGroup() : group_(new QButtonGroup())
+namespace {
+
+// An option group answers the keys as the platform's radio groups do. Only the
+// selected option is a stop of the tab order (the first one while none is), so
+// Tab enters the group at its selection and the next Tab leaves the group. An
+// arrow key selects the nearest shown and enabled option in its direction; with
+// none there, the next option in index order (Right, Down) or the previous one
+// (Left, Up), round the end. The focus goes with it and its Click runs, as for
+// a click.
+class RadioButtonGroup : public QButtonGroup {
+public:
+    // The option that takes the focus from Tab.
+    void updateTabStops()
+    {
+        QAbstractButton* stop = checkedButton();
+        const std::vector<QAbstractButton*> options = inIndexOrder();
+        if (stop == nullptr && !options.empty())
+            stop = options.front();
+        for (QAbstractButton* option : options)
+            option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QButtonGroup::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* current = qobject_cast<QAbstractButton*>(watched);
+        const bool arrow = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left ||
+                           key->key() == Qt::Key_Up;
+        if (!arrow || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || current == nullptr ||
+            current->group() != this)
+            return QButtonGroup::eventFilter(watched, event);
+        if (QAbstractButton* next = nextOption(*current, key->key())) {
+            next->setFocus(key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? Qt::TabFocusReason
+                                                                                       : Qt::BacktabFocusReason);
+            // May run a handler that unloads the window: nothing of the
+            // group is touched after it.
+            next->setChecked(true);
+        }
+        // A group with no other option to go to keeps the key from moving the
+        // focus out of it.
+        return true;
+    }
+
+private:
+    static bool usable(const QAbstractButton& option)
+    {
+        return option.isEnabled() && option.isVisibleTo(option.window());
+    }
+
+    QAbstractButton* nextOption(QAbstractButton& current, int key) const
+    {
+        const std::vector<QAbstractButton*> options = inIndexOrder();
+        auto placeOf = [](const QAbstractButton& option) {
+            return QRect(option.mapTo(option.window(), QPoint(0, 0)), option.size());
+        };
+        const QRect from = placeOf(current);
+        // The nearest option lying wholly beyond the current one's middle in
+        // the key's direction (an option below but wider is not to the right).
+        QAbstractButton* nearest = nullptr;
+        long long best = 0;
+        for (QAbstractButton* option : options) {
+            if (option == &current || !usable(*option))
+                continue;
+            const QRect to = placeOf(*option);
+            const bool beyond = key == Qt::Key_Right ? to.left() > from.center().x()
+                                : key == Qt::Key_Left ? to.right() < from.center().x()
+                                : key == Qt::Key_Down ? to.top() > from.center().y()
+                                                      : to.bottom() < from.center().y();
+            if (!beyond)
+                continue;
+            const long long dx = to.center().x() - from.center().x();
+            const long long dy = to.center().y() - from.center().y();
+            const long long distance = dx * dx + dy * dy;
+            if (nearest == nullptr || distance < best) {
+                nearest = option;
+                best = distance;
+            }
+        }
+        if (nearest != nullptr)
+            return nearest;
+        const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;
+        const auto count = static_cast<std::ptrdiff_t>(options.size());
+        const std::ptrdiff_t at = std::find(options.begin(), options.end(), &current) - options.begin();
+        for (std::ptrdiff_t k = 1; k < count; ++k) {
+            QAbstractButton* option = options[static_cast<std::size_t>(((at + step * k) % count + count) % count)];
+            if (usable(*option))
+                return option;
+        }
+        return nullptr;
+    }
+
+    std::vector<QAbstractButton*> inIndexOrder() const
+    {
+        std::vector<QAbstractButton*> options;
+        for (QAbstractButton* option : buttons())
+            options.push_back(option);
+        std::sort(options.begin(), options.end(),
+                  [this](QAbstractButton* a, QAbstractButton* b) { return id(a) < id(b); });
+        return options;
+    }
+};
+
+} // namespace
+
+OptionGroup::OptionGroup() : group_(new RadioButtonGroup())
 {
     group_->setExclusive(true);
     QObject::connect(group_, &QButtonGroup::idToggled, group_, [this](int id, bool checked) {
-        if (checked && onClick)
-            onClick(id);
+        if (checked) {
+            static_cast<RadioButtonGroup*>(group_)->updateTabStops();
+            if (onClick)
+                onClick(id);
+        }
     });
 }
 
@@ -233,6 +379,8 @@ void OptionGroup::add(int index, QRadioButton* button)
     // Exclusivity comes from the group, not from sharing a parent widget.
     button->setAutoExclusive(false);
     group_->addButton(button, index);
+    button->installEventFilter(group_);
+    static_cast<RadioButtonGroup*>(group_)->updateTabStops();
 }
 
 QRadioButton* OptionGroup::button(int index) const
@@ -261,6 +409,7 @@ void OptionGroup::clearAll()
         b->setChecked(false);
     }
     group_->setExclusive(true);
+    static_cast<RadioButtonGroup*>(group_)->updateTabStops();
 }
 
 void press(QAbstractButton& button)

@@ -5,7 +5,9 @@
 //    Scroll handler while the thumb is dragged, never both for one step; it
 //    takes the focus and answers the arrow, page, Home and End keys;
 //  - an option group runs its Click handler when one of its buttons becomes
-//    selected, and can deselect all of them;
+//    selected, and can deselect all of them; from the keyboard it is a radio
+//    group: Tab enters it at the selected option, an arrow key selects the
+//    next one (running its Click), Tab leaves it;
 //  - pressing a button from code runs its handler even when it is disabled;
 //  - lists and combos are refilled without running their handlers.
 #ifndef PANEL_UI_CONTROLS_H
@@ -43,7 +45,8 @@ enum class DragReports {
 // 0 at the Min end) stays inside, so nobody reads one for the other.
 //
 // It takes the focus from the Tab key and a click (the focus rests on the bar
-// inside, its focus proxy). Keys, whatever the orientation and the order of
+// inside, its focus proxy), and shows it: the focused bar's thumb is filled
+// with the selection colour and the bar outlined in it. Keys, whatever the orientation and the order of
 // the ends: Right and Down step towards the Max end by SmallChange, Left and
 // Up back towards the Min end; PageDown and PageUp the same by LargeChange;
 // Home goes to the Min end, End to the Max end. A key that moves the value is
@@ -112,7 +115,12 @@ private:
 // each move that changes the value runs what the bar's DragReports says.
 void drag(ScrollBar& bar, std::initializer_list<int> values);
 
-// A control array of option buttons; index is the array index.
+// A control array of option buttons; index is the array index. Only the
+// selected option (the first while none is) is a stop of the tab order. An
+// arrow key selects the nearest shown, enabled option in its direction (Right:
+// the nearest to the right); with none there, Right and Down select the next
+// option in index order and Left and Up the previous one, round the end. The
+// focus moves with the selection.
 class OptionGroup {
 public:
     OptionGroup();

@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 #include "ui/error_trap.h"
 #include "ui/help.h"
+#include "ui/window_font.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -43,6 +44,9 @@ const core::ResetRegistration windowsReset{"window registry", [] {
 Form::Form(const char* name, QWidget* parent) : QWidget(parent), name_(name)
 {
     setObjectName(QString::fromLatin1(name));
+    // Every window, dialog and control inside takes the one face the layouts
+    // were measured for; a window makes it bold where its layout says so.
+    setFont(windowFont());
 }
 
 Form::~Form()
@@ -171,6 +175,14 @@ void Windows::registerWindow(const std::string& name, FormFactory factory)
 void Windows::unregisterWindow(const std::string& name)
 {
     factories().erase(name);
+}
+
+std::vector<std::string> Windows::registeredNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : factories())
+        names.push_back(name);
+    return names;
 }
 
 bool Windows::isRegistered(const std::string& name)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class QEventLoop;
 
@@ -96,6 +97,8 @@ public:
     // Makes a window known; later issues register theirs.
     static void registerWindow(const std::string& name, FormFactory factory);
     static bool isRegistered(const std::string& name);
+    // Every registered name, in name order.
+    static std::vector<std::string> registeredNames();
     // Forgets a registration (tests that stood in for a window); a loaded
     // window of that name stays loaded.
     static void unregisterWindow(const std::string& name);

@@ -1,6 +1,8 @@
 #include "ui/up_down.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QToolButton>
 
 namespace ui {
@@ -65,6 +67,29 @@ void UpDown::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+void UpDown::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    showFocus(true);
+}
+
+void UpDown::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    showFocus(false);
+}
+
+void UpDown::showFocus(bool focused)
+{
+    QPalette colours = palette();
+    if (focused) {
+        colours.setColor(QPalette::Button, colours.color(QPalette::Active, QPalette::Highlight));
+        colours.setColor(QPalette::ButtonText, colours.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    for (QToolButton* arrow : {up_, down_})
+        arrow->setPalette(colours);
 }
 
 void UpDown::resizeEvent(QResizeEvent* event)

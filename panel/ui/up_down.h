@@ -8,6 +8,9 @@
 // an attempt as a failed entry and must not see a clamped value stored. Every
 // real change runs Change at once, also a change from code; setting the value
 // it already holds runs nothing.
+//
+// The arrows fill the control, so it shows its focus on them: the focused
+// control's arrows take the selection colours.
 #ifndef PANEL_UI_UP_DOWN_H
 #define PANEL_UI_UP_DOWN_H
 
@@ -41,8 +44,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void showFocus(bool focused);
+
     QToolButton* up_;
     QToolButton* down_;
     int min_;

@@ -13,6 +13,7 @@
 #include "settings/stage_parameters.h"
 #include "settings/synthesis.h"
 #include "ui/ui_script.h"
+#include "ui/window_font.h"
 
 #include <QAction>
 #include <QApplication>
@@ -486,7 +487,8 @@ TEST_F(CoefDispTest, TheRealWindowKeepsItsMinimumAndProportion)
     QApplication::processEvents();
     EXPECT_EQ(d.CloseButton->font().pointSizeF(), 12);
     EXPECT_EQ(d.ZoomControl.button(3)->font().pointSizeF(), 12);
-    EXPECT_EQ(d.HScroll1->font().pointSizeF(), QApplication::font().pointSizeF());
+    // The scroll bars are not in the font list: they keep the window face's size.
+    EXPECT_EQ(d.HScroll1->font().pixelSize(), ui::kWindowFontPixels);
 
     // An ordinary resize does not rebuild; a restore from minimized does.
     LiveData.CoefBuffer[10] = 99;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -493,40 +494,60 @@ TEST_F(StageWindowFrameTest, EnterEscAndF1FollowTheRow)
     }
 }
 
-// The windows as built, opened from the main window: each window adds its
-// filter type here.
+// The windows as built, opened from the main window. "First focus, Enter" is
+// Enter on whatever has the focus as the window opens: it must do what the
+// window's default button does (OK closes the window; a window without one
+// does nothing), never press another button: the In/Out button keeps its
+// caption, so the stage stays in the signal path.
 TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
 {
-    enum class Key { Enter, Esc, EnterOnInOut };
+    enum class Key { FirstFocusEnter, Esc, EnterOnInOut };
     struct Case {
         std::variant<FilterType, EqualizerType> type;
         Key key;
         bool unloaded;
     };
+    using enum Key;
     const Case cases[] = {
-        {FilterType::Lowpass, Key::Enter, true},         {FilterType::Lowpass, Key::Esc, true},
-        {FilterType::Lowpass, Key::EnterOnInOut, false}, {FilterType::Highpass, Key::Enter, true},
-        {FilterType::Highpass, Key::Esc, true},          {FilterType::Highpass, Key::EnterOnInOut, false},
-        {FilterType::Bandpass, Key::Enter, true},        {FilterType::Bandpass, Key::Esc, true},
-        {FilterType::Bandpass, Key::EnterOnInOut, false}, {FilterType::Bandstop, Key::Enter, true},
-        {FilterType::Bandstop, Key::Esc, true},          {FilterType::Bandstop, Key::EnterOnInOut, false},
-        {FilterType::Notch, Key::Enter, true},           {FilterType::Notch, Key::Esc, true},
-        {FilterType::Notch, Key::EnterOnInOut, false},   {FilterType::Slot, Key::Enter, true},
-        {FilterType::Slot, Key::Esc, true},              {FilterType::Slot, Key::EnterOnInOut, false},
-        {FilterType::Comb, Key::Enter, true},            {FilterType::Comb, Key::Esc, true},
-        {FilterType::Comb, Key::EnterOnInOut, false},    {FilterType::InverseComb, Key::Enter, true},
-        {FilterType::InverseComb, Key::Esc, true},       {FilterType::InverseComb, Key::EnterOnInOut, false},
-        {FilterType::MultipleNotch, Key::Enter, true},   {FilterType::MultipleNotch, Key::Esc, true},
-        {FilterType::MultipleNotch, Key::EnterOnInOut, false}, {FilterType::MultipleSlot, Key::Enter, true},
-        {FilterType::MultipleSlot, Key::Esc, true},      {FilterType::MultipleSlot, Key::EnterOnInOut, false},
-        // The curve windows open with the focus on New, a button: Enter
-        // presses it (and starts a curve) rather than OK. Esc presses nothing
-        // while no curve is drawn.
-        {FilterType::HiResGraphic, Key::Enter, false},   {FilterType::HiResGraphic, Key::Esc, false},
-        {FilterType::HiResGraphic, Key::EnterOnInOut, false}, {EqualizerType::SpectralGraphic, Key::Enter, false},
-        {EqualizerType::SpectralGraphic, Key::Esc, false}, {EqualizerType::SpectralGraphic, Key::EnterOnInOut, false},
+        {FilterType::TwoChannelAdaptive, FirstFocusEnter, true}, {FilterType::TwoChannelAdaptive, Esc, true},
+        {FilterType::TwoChannelAdaptive, EnterOnInOut, false},   {FilterType::OneChannelAdaptive, FirstFocusEnter, true},
+        {FilterType::OneChannelAdaptive, Esc, true},             {FilterType::OneChannelAdaptive, EnterOnInOut, false},
+        {FilterType::Lowpass, FirstFocusEnter, true},            {FilterType::Lowpass, Esc, true},
+        {FilterType::Lowpass, EnterOnInOut, false},              {FilterType::Highpass, FirstFocusEnter, true},
+        {FilterType::Highpass, Esc, true},                       {FilterType::Highpass, EnterOnInOut, false},
+        {FilterType::Bandpass, FirstFocusEnter, true},           {FilterType::Bandpass, Esc, true},
+        {FilterType::Bandpass, EnterOnInOut, false},             {FilterType::Bandstop, FirstFocusEnter, true},
+        {FilterType::Bandstop, Esc, true},                       {FilterType::Bandstop, EnterOnInOut, false},
+        {FilterType::Comb, FirstFocusEnter, true},               {FilterType::Comb, Esc, true},
+        {FilterType::Comb, EnterOnInOut, false},                 {FilterType::Notch, FirstFocusEnter, true},
+        {FilterType::Notch, Esc, true},                          {FilterType::Notch, EnterOnInOut, false},
+        {FilterType::MultipleNotch, FirstFocusEnter, true},      {FilterType::MultipleNotch, Esc, true},
+        {FilterType::MultipleNotch, EnterOnInOut, false},        {FilterType::Slot, FirstFocusEnter, true},
+        {FilterType::Slot, Esc, true},                           {FilterType::Slot, EnterOnInOut, false},
+        {FilterType::MultipleSlot, FirstFocusEnter, true},       {FilterType::MultipleSlot, Esc, true},
+        {FilterType::MultipleSlot, EnterOnInOut, false},         {FilterType::SpectralInverse, FirstFocusEnter, true},
+        {FilterType::SpectralInverse, Esc, true},                {FilterType::SpectralInverse, EnterOnInOut, false},
+        // The curve windows' OK is the default button only: Esc presses
+        // nothing while no curve is drawn.
+        {FilterType::HiResGraphic, FirstFocusEnter, true},       {FilterType::HiResGraphic, Esc, false},
+        {FilterType::HiResGraphic, EnterOnInOut, false},         {FilterType::TwentyBandGraphic, FirstFocusEnter, true},
+        {FilterType::TwentyBandGraphic, Esc, true},              {FilterType::TwentyBandGraphic, EnterOnInOut, false},
+        // OK is neither the default nor the cancel button.
+        {FilterType::TriParametric, FirstFocusEnter, false},     {FilterType::TriParametric, Esc, false},
+        {FilterType::TriParametric, EnterOnInOut, false},        {FilterType::InverseComb, FirstFocusEnter, true},
+        {FilterType::InverseComb, Esc, true},                    {FilterType::InverseComb, EnterOnInOut, false},
+        {FilterType::CompressorExpander, FirstFocusEnter, false}, {FilterType::CompressorExpander, Esc, false},
+        {FilterType::CompressorExpander, EnterOnInOut, false},
+        {EqualizerType::TwentyBandGraphic, FirstFocusEnter, true}, {EqualizerType::TwentyBandGraphic, Esc, true},
+        {EqualizerType::TwentyBandGraphic, EnterOnInOut, false},
+        {EqualizerType::SpectralGraphic, FirstFocusEnter, true}, {EqualizerType::SpectralGraphic, Esc, false},
+        {EqualizerType::SpectralGraphic, EnterOnInOut, false},
+        {EqualizerType::DualParametric, FirstFocusEnter, false}, {EqualizerType::DualParametric, Esc, false},
+        {EqualizerType::DualParametric, EnterOnInOut, false},
+        {EqualizerType::CompressorExpander, FirstFocusEnter, false}, {EqualizerType::CompressorExpander, Esc, false},
+        {EqualizerType::CompressorExpander, EnterOnInOut, false},
     };
-    // Enter on the curve windows' New leaves its backup in the current folder.
+    // Enter on the curve windows' New would leave its backup in the current folder.
     const WorkFolder work;
     ASSERT_TRUE(work.entered());
     Settings.ProcessorIn = 1;
@@ -539,29 +560,40 @@ TEST_F(StageWindowFrameTest, BuiltWindowsAnswerEnterAndEscAsTheirRowSays)
         mainWindow().ConfigRavazaControl();
         bool unloaded = false;
         std::string name;
+        QString inOutBefore;
+        QString inOutAfter;
         auto operatorDoes = [&](ui::Form& window) {
             name = window.formName();
             QPushButton* inOut = dynamic_cast<StageWindow&>(window).inOutButton();
             ASSERT_NE(inOut, nullptr);
+            inOutBefore = inOutAfter = inOut->text();
+            const QPointer<QPushButton> inOutAlive = inOut;
+            QWidget* focus = window.focusWidget();
+            ASSERT_NE(focus, nullptr) << name;
             switch (c.key) {
-            case Key::Enter:
-                QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+            case FirstFocusEnter:
+                QTest::keyClick(focus, Qt::Key_Return);
                 break;
-            case Key::Esc:
-                QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+            case Esc:
+                QTest::keyClick(focus, Qt::Key_Escape);
                 break;
-            case Key::EnterOnInOut:
+            case EnterOnInOut:
                 inOut->setFocus();
                 QTest::keyClick(inOut, Qt::Key_Return);
                 break;
             }
             unloaded = !ui::Windows::isLoaded(window.formName());
+            if (!inOutAlive.isNull())
+                inOutAfter = inOutAlive->text();
         };
         if (stageType != nullptr)
             openFilterWindow(1, operatorDoes);
         else
             openEqualizerWindow(1, operatorDoes);
         EXPECT_EQ(unloaded, c.unloaded) << name << " key " << int(c.key);
+        if (c.key != EnterOnInOut) {
+            EXPECT_EQ(inOutAfter, inOutBefore) << name << " key " << int(c.key);
+        }
     }
 }
 

@@ -95,7 +95,8 @@ TEST_F(LayoutTest, ControlsSitWhereTheLayoutPutsThem)
         {"Command1", 1890, 5340, 2055, 375, "&Spectrum Analyzer"},
         {"InfoPicture", 6180, 4920, 545, 545, nullptr},
         {"InfoLabel", 5640, 5520, 1635, 195, nullptr},
-        {"LegalNoticeLabel", 3850, 5340, 1935, 495, nullptr},
+        // Right of the Spectrum Analyzer button, which would cover its start.
+        {"LegalNoticeLabel", 3960, 5340, 1825, 495, nullptr},
         {"OutputFrame", 7410, 0, 1425, 5775, "Output Levels"},
         {"LeftOutLabel", 210, 360, 495, 255, "Left"},
         {"RightOutLabel", 810, 360, 495, 255, "Right"},

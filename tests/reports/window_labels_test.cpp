@@ -30,6 +30,7 @@
 #include "main/apply_dsp_setup.h"
 #include "main/ravaza_control.h"
 #include "panel_state.h"
+#include "settings_spread.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "ui/commit_box.h"
@@ -50,71 +51,9 @@
 
 namespace {
 
-constexpr int16_t kStage = 2;
-constexpr int16_t kEqualizer = 2;
-// The equalizers' settings rows follow the stages' slots.
+constexpr int16_t kStage = kSpreadStage;
+constexpr int16_t kEqualizer = kSpreadEqualizer;
 constexpr int16_t kEqualizerSlot = kEqualizer + 8;
-
-struct SettingsRow {
-    const char* name;
-    int16_t bandwidthIndex;
-    float sampleFrequency;
-    int16_t maxFrequency;
-    int value;  // a spread of values: low, middle, high, beyond the ends
-};
-
-void applyRow(const SettingsRow& row)
-{
-    SettingsModel& S = Settings;
-    const int v = row.value;
-    S.BandwidthIndex = row.bandwidthIndex;
-    S.SampleFrequency = row.sampleFrequency;
-    S.MaxFrequency = row.maxFrequency;
-    S.LowpassCutoff(kStage) = static_cast<int16_t>(v * 40);
-    S.LowpassSlope(kStage) = static_cast<int16_t>(v * 5);
-    S.LowpassAttenuation(kStage) = static_cast<int16_t>(v);
-    S.HighpassCutoff(kStage) = static_cast<int16_t>(v * 30);
-    S.HighpassSlope(kStage) = static_cast<int16_t>(v * 4);
-    S.HighpassAttenuation(kStage) = static_cast<int16_t>(v / 2 + 5);
-    for (PerStage* lower : {&S.BandpassLowerCutoff, &S.BandstopLowerCutoff})
-        (*lower)(kStage) = static_cast<int16_t>(v * 10);
-    for (PerStage* upper : {&S.BandpassUpperCutoff, &S.BandstopUpperCutoff})
-        (*upper)(kStage) = static_cast<int16_t>(v * 45);
-    S.BandpassSlope(kStage) = S.BandstopSlope(kStage) = static_cast<int16_t>(v * 6);
-    S.BandpassAttenuation(kStage) = S.BandstopAttenuation(kStage) = static_cast<int16_t>(v);
-    S.NotchFrequency(kStage) = S.SlotFrequency(kStage) = static_cast<int16_t>(v * 35);
-    S.NotchWidth(kStage) = S.SlotWidth(kStage) = static_cast<int16_t>(v * 3);
-    S.NotchDepth(kStage) = S.SlotAttenuation(kStage) = static_cast<int16_t>(v);
-    S.CombDelay(kStage) = static_cast<int16_t>(v * 9);
-    S.CombLimit(kStage) = static_cast<int16_t>(v * 50);
-    S.CombDepth(kStage) = static_cast<int16_t>(v / 2);
-    S.CombHarmonics(kStage) = static_cast<int16_t>(v % 3);
-    for (int n = 1; n <= kMultiBandCount; ++n) {
-        S.MultiNotchFrequency(kStage, n) = S.MultiSlotFrequency(kStage, n) = static_cast<int16_t>((n % 4 == 0) ? 0 : v * n * 7);
-        S.MultiNotchWidth(kStage, n) = S.MultiSlotWidth(kStage, n) = static_cast<int16_t>(v * n);
-    }
-    for (int b = 0; b < kTwentyBands; ++b) {
-        S.TwentyBandGain(kStage, b) = static_cast<int16_t>((v + b) % 45);
-        S.GraphicGains(kEqualizerSlot, b) = static_cast<int16_t>((v * 2 + b) % 43);
-    }
-    for (int s = 0; s <= 3; ++s) {
-        S.TriParCenter(kStage, s) = S.DualParCenter(kEqualizerSlot, s) = static_cast<float>(v) / 250.0F;
-        S.TriParWidth(kStage, s) = S.DualParWidth(kEqualizerSlot, s) = 0.2F + static_cast<float>(v) / 15.0F;
-        S.TriParBoost(kStage, s) = S.DualParBoost(kEqualizerSlot, s) = static_cast<int16_t>(20 - v);
-        S.TriParSubstageIn(kStage, s) = S.DualParSubstageIn(kEqualizerSlot, s) = static_cast<int16_t>((v + s) % 2);
-    }
-    S.TriParInputAtten(kStage) = S.DualParInputAtten(kEqualizerSlot) = static_cast<int16_t>(60 + v);
-    S.LceCompThreshold(kStage) = S.LceEqCompThreshold(kEqualizerSlot) = static_cast<int16_t>(-v);
-    S.LceLimitThreshold(kStage) = S.LceEqLimitThreshold(kEqualizerSlot) = static_cast<int16_t>(-v / 2);
-    S.LceCompRatio(kStage) = S.LceEqCompRatio(kEqualizerSlot) = static_cast<float>(v) / 7.0F;
-    S.LceExpRatio(kStage) = S.LceEqExpRatio(kEqualizerSlot) = static_cast<float>(v) / 3.0F;
-    S.LceAttack(kStage) = S.LceEqAttack(kEqualizerSlot) = static_cast<int16_t>(v * 3);
-    S.LceRelease(kStage) = S.LceEqRelease(kEqualizerSlot) = static_cast<int16_t>(v * 25);
-    S.OneChFilterSize(kStage) = S.TwoChFilterSize(kStage) = static_cast<int16_t>(v * 13);
-    S.OneChAdaptRate(kStage) = S.TwoChAdaptRate(kStage) = static_cast<int16_t>(v * 27);
-    S.OneChPredictionSpan(kStage) = S.TwoChDelay(kStage) = static_cast<int16_t>(v * 2);
-    S.OneChThreshold(kStage) = S.TwoChThreshold(kStage) = static_cast<int16_t>(-v / 2);
-}
 
 struct WindowCase {
     const char* window;
@@ -306,13 +245,6 @@ const std::vector<WindowCase>& parametricWindowCases()
     return cases;
 }
 
-const SettingsRow kRows[] = {
-    {"3.2 kHz, low values", 0, 7200.0F, 3200, 3},
-    {"8 kHz, middle values", 3, 18000.0F, 8000, 40},
-    {"16 kHz, high values", 5, 36000.0F, 16000, 90},
-    {"3.2 kHz, values beyond the ends", 0, 7200.0F, 3200, 400},
-};
-
 // Loads the window hidden after `apply` has put the values in, and compares
 // its texts with those the functions gave before the load.
 void checkWindow(const WindowCase& w, const std::string& rowName, const std::function<void()>& apply)
@@ -349,8 +281,8 @@ void checkWindow(const WindowCase& w, const std::string& rowName, const std::fun
 void checkWindows(const std::vector<WindowCase>& windows)
 {
     for (const WindowCase& w : windows)
-        for (const SettingsRow& row : kRows)
-            checkWindow(w, row.name, [&row] { applyRow(row); });
+        for (const SettingsRow& row : kSpreadRows)
+            checkWindow(w, row.name, [&row] { applySpreadRow(row); });
 }
 
 TEST(WindowLabels, TheLabelFunctionsGiveWhatEachWindowShowsAfterItsLoad)

@@ -2,6 +2,7 @@
 // code, refills, twips and the retained picture.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "ui/controls.h"
 #include "ui/geometry.h"
 #include "ui/picture.h"
+#include "ui/up_down.h"
 
 namespace {
 
@@ -209,6 +212,158 @@ TEST(OptionGroup, ClickRunsOnSelectionAndClearAllRunsNothing)
     EXPECT_EQ(clicks.size(), 2u);
     group.select(2); // selectable again after a clear
     EXPECT_EQ(clicks, (std::vector<int>{1, 2, 2}));
+}
+
+// Four options down a column between two buttons, in the tab order: before,
+// 0..3, after.
+struct OptionWindow {
+    QWidget window;
+    QPushButton* before = new QPushButton(QStringLiteral("before"), &window);
+    QRadioButton* options[4];
+    QPushButton* after;
+    ui::OptionGroup group;
+    std::vector<int> clicks;
+
+    OptionWindow()
+    {
+        for (int i = 0; i < 4; ++i) {
+            options[i] = new QRadioButton(QString::number(i), &window);
+            options[i]->setGeometry(10, 40 + 20 * i, 60, 18);
+            group.add(i, options[i]);
+        }
+        after = new QPushButton(QStringLiteral("after"), &window);
+        after->setGeometry(10, 130, 60, 20);
+        group.onClick = [this](int index) { clicks.push_back(index); };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+TEST(OptionGroup, ArrowKeysSelectTheNextShownEnabledOptionAndRunItsClick)
+{
+    struct Case {
+        const char* name;
+        int start;
+        Qt::Key key;
+        int hidden, disabled;  // -1: none
+        bool lastBesideFirst;  // option 3 moved to the right of option 0
+        int selected;
+    };
+    const Case cases[] = {
+        {"Down: the one below", 1, Qt::Key_Down, -1, -1, false, 2},
+        {"Up: the one above", 2, Qt::Key_Up, -1, -1, false, 1},
+        {"Right with none to the right: the next", 1, Qt::Key_Right, -1, -1, false, 2},
+        {"Left with none to the left: the previous", 2, Qt::Key_Left, -1, -1, false, 1},
+        {"Down from the last goes round", 3, Qt::Key_Down, -1, -1, false, 0},
+        {"Up from the first goes round", 0, Qt::Key_Up, -1, -1, false, 3},
+        {"past a hidden option", 1, Qt::Key_Down, 2, -1, false, 3},
+        {"past a disabled option", 1, Qt::Key_Down, -1, 2, false, 3},
+        {"past both, round the end", 2, Qt::Key_Down, 3, 0, false, 1},
+        {"Right: the one beside", 0, Qt::Key_Right, -1, -1, true, 3},
+        {"Left: back beside", 3, Qt::Key_Left, -1, -1, true, 0},
+        {"Down from the first: the one below, not the one beside", 0, Qt::Key_Down, -1, -1, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionWindow w;
+        if (c.lastBesideFirst)
+            w.options[3]->move(100, w.options[0]->y());
+        if (c.hidden >= 0)
+            w.options[c.hidden]->hide();
+        if (c.disabled >= 0)
+            w.options[c.disabled]->setEnabled(false);
+        w.group.select(c.start);
+        w.options[c.start]->setFocus();
+        w.clicks.clear();
+        QTest::keyClick(w.options[c.start], c.key);
+        EXPECT_EQ(w.group.selected(), c.selected);
+        EXPECT_EQ(QApplication::focusWidget(), w.options[c.selected]);
+        EXPECT_EQ(w.clicks, std::vector<int>{c.selected});
+    }
+}
+
+TEST(OptionGroup, TabEntersAtTheSelectedOptionAndTheNextTabLeaves)
+{
+    struct Case {
+        const char* name;
+        int selected;  // -1: none (after a clear)
+        int entered;
+    };
+    const Case cases[] = {
+        {"a later option selected", 2, 2},
+        {"the last one selected", 3, 3},
+        {"none selected: the first one", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionWindow w;
+        w.group.select(3);
+        if (c.selected >= 0)
+            w.group.select(c.selected);
+        else
+            w.group.clearAll();
+        w.before->setFocus();
+        QTest::keyClick(w.before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w.options[c.entered]);
+        QTest::keyClick(w.options[c.entered], Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w.after);
+        QTest::keyClick(w.after, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), w.options[c.entered]);
+    }
+}
+
+// The controls of our own that take the focus from the keyboard show it: the
+// focused control is drawn apart from its unfocused twin, and the same control
+// loses the mark with the focus. A focused scroll bar's thumb is filled with
+// the selection colour (probed at the middle of the thumb).
+TEST(FocusIndication, EveryKeyboardControlOfOurOwnShowsItsFocus)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        QSize size;
+        bool thumbMarked;
+    };
+    auto bar = [](Qt::Orientation orientation) {
+        return [orientation](QWidget* parent) {
+            auto* b = new ui::ScrollBar(orientation, 0, 100, parent);
+            b->setValue(50);
+            return static_cast<QWidget*>(b);
+        };
+    };
+    const Case cases[] = {
+        {"horizontal scroll bar", bar(Qt::Horizontal), {200, 17}, true},
+        {"vertical scroll bar", bar(Qt::Vertical), {17, 200}, true},
+        {"up-down arrows", [](QWidget* parent) { return static_cast<QWidget*>(new ui::UpDown(0, 10, 5, parent)); },
+         {16, 19}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(500, 500);
+        QWidget* twins[2];
+        for (int i = 0; i < 2; ++i) {
+            twins[i] = c.make(&window);
+            twins[i]->setGeometry(10 + 240 * i, 10, c.size.width(), c.size.height());
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        twins[0]->setFocus();
+        const QImage focused = twins[0]->grab().toImage();
+        const QImage unfocused = twins[1]->grab().toImage();
+        EXPECT_NE(focused, unfocused);
+        twins[1]->setFocus();
+        EXPECT_EQ(twins[0]->grab().toImage(), unfocused);
+        EXPECT_EQ(twins[1]->grab().toImage(), focused);
+        if (c.thumbMarked) {
+            const QColor mark = twins[1]->focusProxy()->palette().color(QPalette::Active, QPalette::Highlight);
+            const QPoint middle(focused.width() / 2, focused.height() / 2);
+            EXPECT_EQ(focused.pixelColor(middle), mark);
+            EXPECT_NE(unfocused.pixelColor(middle), mark);
+        }
+    }
 }
 
 TEST(Press, RunsTheHandlerOfADisabledButton)

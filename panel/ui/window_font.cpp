@@ -1,0 +1,39 @@
+#include "ui/window_font.h"
+
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+
+QFont faceAt(const char* family, int pixels)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixels);
+    // Without the face, a sans-serif stand-in rather than any face at all.
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
+QFont windowFont()
+{
+    return faceAt(kWindowFontFamily, kWindowFontPixels);
+}
+
+QFont smallWindowFont(int pixels)
+{
+    QFont font = faceAt(kWindowFontFamily, pixels);
+    font.setBold(true);
+    return font;
+}
+
+bool fontFamilyInstalled(const char* family)
+{
+    return QFontDatabase::families().contains(QString::fromLatin1(family));
+}
+
+} // namespace ui

@@ -1,0 +1,78 @@
+#include "window_walk.h"
+
+#include "folders.h"
+#include "laid_out_main_window.h"
+#include "link/update_driver.h"
+#include "main/apply_dsp_setup.h"
+#include "main/ravaza_control.h"
+#include "panel_state.h"
+#include "settings/panel_state.h"
+#include "settings/settings.h"
+#include "settings/type_table.h"
+#include "settings_spread.h"
+#include "ui/ui_script.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+namespace {
+
+// The stage or equalizer type whose window this is, so that it is loaded for
+// a stage or equalizer of its own type.
+void setServedType(const std::string& name)
+{
+    for (const FilterTypeRow& row : kFilterTypes) {
+        if (name == row.windowName)
+            Settings.StageFilterType(kSpreadStage) = typeCode(row.type);
+    }
+    for (const EqualizerTypeRow& row : kEqualizerTypes) {
+        if (name == row.windowName)
+            Settings.EqualizerType(kSpreadEqualizer) = typeCode(row.type);
+    }
+}
+
+} // namespace
+
+void walkEveryWindow(const std::function<void(ui::Form& window, const std::string& settings)>& check)
+{
+    // A handler run by a check may save the working settings in the current
+    // folder.
+    const WorkFolder work;
+    ASSERT_TRUE(work.entered());
+    resetPanelState();
+    const std::vector<std::string> names = ui::Windows::registeredNames();
+    int configuration = 0;
+    for (const SettingsRow& row : kSpreadRows) {
+        // Mono, stereo and the independent channels name the channels apart.
+        configuration = (configuration + 1) % 3;
+        for (const std::string& name : names) {
+            const std::string settings = std::string(row.name) + ", configuration " + std::to_string(configuration);
+            SCOPED_TRACE(name + ", " + settings);
+            resetPanelState();
+            useLaidOutMainWindow();
+            updateRunStandInForTests().UpdateProcessor = [](int16_t) {};
+            ui::UiScript script;
+            // A dialog a handler opens is closed at once.
+            ui::setModalRunner([](ui::Form&) {});
+            Settings.DspStageCount = 4;
+            Settings.ChannelConfiguration = static_cast<int16_t>(configuration);
+            setServedType(name);
+            ui::Windows::get<RavazaControl>();
+            ApplyDSPSetup(1);
+            applySpreadRow(row);
+            Panel.CurrentStage = kSpreadStage;
+            Panel.CurrentEqualizer = kSpreadEqualizer;
+            ui::Form* window = ui::Windows::load(name);
+            if (window == nullptr) {
+                ADD_FAILURE() << name << " does not load";
+                continue;
+            }
+            check(*window, settings);
+            ui::Windows::unload(name);
+            forgetWindows();
+            updateRunStandInForTests() = {};
+        }
+    }
+    resetPanelState();
+}
