@@ -561,7 +561,7 @@ void SpecDisp::DrawSpectrumGrid()
     for (int column : kGridColumns)
         painter.drawLine(toPixels(column, grid.lineTop), toPixels(column, grid.lineBottom));
     painter.end();
-    PlotPicture->update();
+    PlotPicture->imageChanged(QRect(topLeft, bottomRight).normalized().adjusted(-1, -1, 1, 1));
 }
 
 void SpecDisp::drawMarkerLine(int point, const QColor& colour)
