@@ -104,17 +104,25 @@ bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit)
 }
 
 // Counts the paint events of every widget of the program: those of the
-// pictures (plots and meters) and those of all other controls.
+// pictures (plots and meters), of the windows themselves (their background)
+// and of all other controls.
 class PaintCounter : public QObject {
 public:
     int pictures = 0;
+    int windows = 0;
     int controls = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++(qobject_cast<ui::Picture*>(watched) != nullptr ? pictures : controls);
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        if (qobject_cast<ui::Picture*>(watched) != nullptr)
+            ++pictures;
+        else if (static_cast<QWidget*>(watched)->isWindow())
+            ++windows;
+        else
+            ++controls;
         return false;
     }
 };
@@ -131,7 +139,7 @@ int runBare(int argc, char** argv, Clock::time_point started)
     PaintCounter painted;
     window.installEventFilter(&painted);
     window.show();
-    if (!runUntil([&] { return painted.controls > 0; }, std::chrono::seconds(30)))
+    if (!runUntil([&] { return painted.windows > 0; }, std::chrono::seconds(30)))
         return 1;
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::printf("RESULT bare rss=%ld seconds=%.4f cpu=%.4f\n", peakResidentKilobytes(), seconds, processorSeconds());
@@ -211,8 +219,9 @@ int runDisplay(int argc, char** argv, const std::string& mode)
     app.removeEventFilter(&painted);
     frameCheck.stop();
     const double ticks = wall * 10;
-    std::printf("RESULT %s cpu=%.5f pictures=%.3f controls=%.3f frames=%.2f mode=%d\n", mode.c_str(), used / wall,
-                painted.pictures / ticks, painted.controls / ticks, spectrumFrames / wall, Panel.DisplayMode);
+    std::printf("RESULT %s cpu=%.5f pictures=%.3f windows=%.3f controls=%.3f frames=%.2f mode=%d\n", mode.c_str(),
+                used / wall, painted.pictures / ticks, painted.windows / ticks, painted.controls / ticks,
+                spectrumFrames / wall, Panel.DisplayMode);
     std::fflush(stdout);
     exitPanel();
     return 0;
@@ -352,9 +361,10 @@ int runAll(const std::string& program, int rounds)
     std::printf("\nmedian of %d rounds\n", rounds);
     for (const std::string& mode : {std::string("meters"), std::string("analyzer"), std::string("coef")}) {
         std::printf("%-8s %6.2f %% of a core, %.2f x the meters' processor time; paints per tick: %.2f pictures, "
-                    "%.2f other controls\n",
+                    "%.2f windows, %.2f other controls\n",
                     mode.c_str(), 100 * median(column(mode, "cpu")), median(ratios(mode, "meters", "cpu")),
-                    median(column(mode, "pictures")), median(column(mode, "controls")));
+                    median(column(mode, "pictures")), median(column(mode, "windows")),
+                    median(column(mode, "controls")));
     }
     std::printf("analyzer %.2f new frames a second\n", median(column("analyzer", "frames")));
     std::printf("startup  peak resident %.2f x the bare window's; time to the displays loaded %.2f x the bare "

@@ -92,6 +92,7 @@ QRect Picture::widgetRectOf(const QRect& imageRect) const
 
 void Picture::imageChanged(const QRect& imageRect)
 {
+    ++changeCount_;
     if (!onlyChanges_) {
         update();
         return;
@@ -138,9 +139,12 @@ void Picture::repaintChanges()
     // Every differing pixel: the runs of each row (runs a few pixels apart
     // joined), a run joined to the one above it when they cover the same
     // pixels. A grid drawn again over traces changes a few scattered pixels,
-    // not the plot between them.
+    // not the plot between them; a new trace changes pixels everywhere along
+    // it, and beyond a few dozen runs their bounds are repainted instead.
     constexpr int kJoinedGap = 16;
-    QRegion changed;
+    constexpr size_t kMostRuns = 64;
+    std::vector<QRect> changed;
+    QRect bounds;
     std::vector<QRect> open; // runs still growing downwards
     std::vector<QRect> row;
     const qsizetype pixelBytes = image_.depth() / 8;
@@ -177,13 +181,24 @@ void Picture::repaintChanges()
             }
             stillOpen.push_back(run);
         }
-        for (const QRect& done : open)
-            if (done.width() > 0)
-                changed += done;
+        for (const QRect& done : open) {
+            if (done.width() > 0) {
+                changed.push_back(done);
+                bounds = bounds.united(done);
+            }
+        }
         open.swap(stillOpen);
     }
-    if (!changed.isEmpty())
-        update(changed.translated(innerRect().topLeft()));
+    if (changed.empty())
+        return;
+    if (changed.size() > kMostRuns) {
+        update(widgetRectOf(bounds));
+        return;
+    }
+    QRegion region;
+    for (const QRect& run : changed)
+        region += run;
+    update(region.translated(innerRect().topLeft()));
 }
 
 void Picture::setBackColor(const QColor& color)
@@ -561,6 +576,7 @@ void Picture::syncImageSize()
     }
     imageSized_ = true;
     image_ = resized;
+    ++changeCount_;
 }
 
 } // namespace ui

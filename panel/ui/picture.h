@@ -98,6 +98,10 @@ public:
     // After painting on image() directly: the image changed within that
     // rectangle of image pixels (anywhere when none is given).
     void imageChanged(const QRect& imageRect = QRect());
+    // Counts the changes of the image (drawing reported, clearing, a new
+    // size): a caller that finds the count it saw after its own last drawing
+    // knows that the image is as that drawing left it.
+    quint64 changeCount() const { return changeCount_; }
 
     void setBackColor(const QColor& color);
     QColor backColor() const { return back_; }
@@ -211,6 +215,7 @@ private:
     // Repainting only changes: what the widget last showed of the image (valid
     // once a paint covered all of it at the image's size), and the image
     // rectangle drawn on since the last repaint.
+    quint64 changeCount_ = 0;
     bool onlyChanges_ = false;
     QImage shown_;
     bool shownValid_ = false;

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -115,6 +116,44 @@ TEST_F(LiveRepaintTest, TheAnalyzerRepaintsOnlyWhatATickChanged)
         EXPECT_EQ(readouts.count(widget), 1u) << describeWidgets({widget});
     const QRegion allowed = QRegion(frame) + geometryInWindow(*d.YellowMarkerLabel) + geometryInWindow(*d.BlueMarkerLabel);
     EXPECT_TRUE((recorder.region() - allowed).isEmpty());
+}
+
+// A tick given the same frames as the last, on a picture nothing else drew on
+// since, leaves the traces alone: the picture is what drawing them again
+// would have left, tick by tick, grid ticks, new frames and a moved marker
+// included.
+TEST_F(LiveRepaintTest, AnAnalyzerTickThatLeavesTheTracesAloneLeavesTheSamePixels)
+{
+    const auto run = [this](bool drawEveryTick) {
+        SetUp();
+        std::vector<QImage> pictures;
+        SpecDisp& d = *ui::Windows::loadAs<SpecDisp>();
+        d.SpecTimer->stop();
+        d.show();
+        QApplication::processEvents();
+        Settings.TraceSelect = 2;
+        d.DisplayTraceControl.select(2);
+        d.RedrawTick = 0;
+        for (int tick = 1; tick <= 12; ++tick) {
+            if (tick == 1 || tick == 7)
+                fillSpectrum(tick);
+            if (tick == 9)
+                d.HScroll1->setValue(450);
+            // A column entry past the drawn points: an input that differs
+            // makes the tick draw, and this one changes nothing drawn.
+            if (drawEveryTick)
+                d.TracePixelX[SpecDisp::kLastTableEntry] = static_cast<int16_t>(tick);
+            d.SpecTimer_Timer();
+            pictures.push_back(d.PlotPicture->image().copy());
+        }
+        forgetWindows();
+        return pictures;
+    };
+    const std::vector<QImage> skipping = run(false);
+    const std::vector<QImage> drawing = run(true);
+    ASSERT_EQ(skipping.size(), drawing.size());
+    for (size_t tick = 0; tick < skipping.size(); ++tick)
+        EXPECT_TRUE(skipping[tick] == drawing[tick]) << "tick " << tick + 1;
 }
 
 TEST_F(LiveRepaintTest, TheCoefficientDisplayRepaintsOnlyWhatATickChanged)
