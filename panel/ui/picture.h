@@ -23,9 +23,10 @@
 // Two choices for pictures that a timer redraws (the live displays, meters):
 //  - repainting only what changed: drawing then repaints nothing at once;
 //    when its window next paints (the same turn of the event loop in which an
-//    update() would have painted), the picture repaints the smallest
-//    rectangle that holds every pixel differing from what it last showed, and
-//    nothing when none differs (most ticks draw what is already there);
+//    update() would have painted), the picture repaints the pixels that
+//    differ from what it last showed (their runs, or their bounds when they
+//    are many), and nothing when none differs (most ticks draw what is
+//    already there);
 //  - no image until first shown: for a picture of a window loaded hidden
 //    whose first showing starts the picture blank anyway.
 #ifndef PANEL_UI_PICTURE_H
@@ -212,10 +213,10 @@ private:
     double scaleWidth_ = 0;
     double scaleHeight_ = 0;
     std::vector<std::pair<QString, OverlayItem>> overlay_;
+    quint64 changeCount_ = 0;
     // Repainting only changes: what the widget last showed of the image (valid
     // once a paint covered all of it at the image's size), and the image
     // rectangle drawn on since the last repaint.
-    quint64 changeCount_ = 0;
     bool onlyChanges_ = false;
     QImage shown_;
     bool shownValid_ = false;
