@@ -133,6 +133,9 @@ void CtlSIF::buildControls()
     SpectrumDisplay = new ui::Picture(this);
     SpectrumDisplay->setObjectName(QStringLiteral("SpectrumDisplay"));
     ui::placeTwips(*SpectrumDisplay, 120, 120, 7020, 3180);
+    // Every poll tick draws the grid, the markers and a segment of the traces
+    // again; it repaints only what changed.
+    SpectrumDisplay->setRepaintsOnlyChanges(true);
     SpectrumDisplay->setBackColor(kBlack);
     SpectrumDisplay->setTwipsScale();
     SpectrumDisplay->clear();

@@ -507,7 +507,7 @@ void CoefDisp::DrawCoefGrid()
         painter.drawLine(toPixels(grid.gridLeft, row), toPixels(grid.gridRight, row));
     painter.drawLine(toPixels(grid.middleX, grid.frameTop), toPixels(grid.middleX, grid.frameBottom));
     painter.end();
-    PlotPicture->update();
+    PlotPicture->imageChanged(QRect(topLeft, bottomRight).normalized().adjusted(-1, -1, 1, 1));
 }
 
 void CoefDisp::drawMarkerLine(int column, const QColor& colour)

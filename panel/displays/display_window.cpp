@@ -126,6 +126,15 @@ void LiveDisplayWindow::buildPlotPicture()
     setPalette(colours);
 
     PlotPicture = ui::make<ui::Picture>(this, QStringLiteral("PlotPicture"));
+    // Ten ticks a second mostly draw what is already there; the window is
+    // loaded hidden at start-up, and its first showing starts the plot blank.
+    PlotPicture->setRepaintsOnlyChanges(true);
+    PlotPicture->setImageDeferredUntilShown(true);
+    // Painted over the window's background, not as an opaque widget: a change
+    // of the plot and the captions over it that changed in the same tick are
+    // then painted together, the plot once, not once for its change and again
+    // under each caption.
+    PlotPicture->setAttribute(Qt::WA_OpaquePaintEvent, false);
     PlotPicture->setBackColor(Qt::black);
     PlotPicture->setGeometry(rect());
     PlotPicture->clear();
@@ -190,7 +199,9 @@ ui::TraceImageSurface& LiveDisplayWindow::traceSurface(const velq::Functions& li
 {
     if (!surface_) {
         surface_ = std::make_unique<ui::TraceImageSurface>(PlotPicture->image());
-        surface_->setOnFinished([picture = PlotPicture] { picture->update(); });
+        surface_->setOnFinished([picture = PlotPicture, surface = surface_.get()] {
+            picture->imageChanged(surface->drawnRect());
+        });
     }
     surface_->attach({lib.VelqRegisterSurface, lib.VelqReleaseSurface});
     // The image follows the picture's size before every drawing call.

@@ -519,8 +519,30 @@ void SpecDisp::drawTraces()
     if (!(scale > 0))
         return;
     const velq::Functions& lib = velq::lib();
-    lib.DrawSpectrum(traceSurface(lib).deviceContext(), Settings.TraceSelect, scale, BlueTraceY.data(), YellowTraceY.data(),
+    ui::TraceImageSurface& surface = traceSurface(lib);
+    // The drawing writes every pixel it touches with a value that depends on
+    // its inputs alone (the rows drawn before, the frames, the columns, the
+    // traces and the scale). Given the same inputs as last time, on a picture
+    // nothing else has drawn on since, it would write each pixel as it
+    // already is: most ticks bring no new frame.
+    TraceDrawing& last = lastDrawing_;
+    if (last.done && last.pictureChanges == PlotPicture->changeCount() && last.traceSelect == Settings.TraceSelect
+        && last.scale == scale && last.blueY == BlueTraceY && last.yellowY == YellowTraceY
+        && last.pixelX == TracePixelX && last.blueFrame == LiveData.SpectrumBufferA
+        && last.yellowFrame == LiveData.SpectrumBufferB)
+        return;
+    last.traceSelect = Settings.TraceSelect;
+    last.scale = scale;
+    last.blueY = BlueTraceY;
+    last.yellowY = YellowTraceY;
+    last.pixelX = TracePixelX;
+    last.blueFrame = LiveData.SpectrumBufferA;
+    last.yellowFrame = LiveData.SpectrumBufferB;
+    last.done = false; // until it has drawn
+    lib.DrawSpectrum(surface.deviceContext(), Settings.TraceSelect, scale, BlueTraceY.data(), YellowTraceY.data(),
                      TracePixelX.data(), LiveData.SpectrumBufferA.data(), LiveData.SpectrumBufferB.data());
+    last.done = true;
+    last.pictureChanges = PlotPicture->changeCount();
 }
 
 void SpecDisp::showOverload()
@@ -563,7 +585,7 @@ void SpecDisp::DrawSpectrumGrid()
     for (int column : kGridColumns)
         painter.drawLine(toPixels(column, grid.lineTop), toPixels(column, grid.lineBottom));
     painter.end();
-    PlotPicture->update();
+    PlotPicture->imageChanged(QRect(topLeft, bottomRight).normalized().adjusted(-1, -1, 1, 1));
 }
 
 void SpecDisp::drawMarkerLine(int point, const QColor& colour)

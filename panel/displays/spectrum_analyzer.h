@@ -171,6 +171,20 @@ private:
     void showGain(int16_t gain, QLabel& label);
     void showOverload();
     void drawTraces();
+    // What the last drawing of the traces was given, and the picture's change
+    // count after it.
+    struct TraceDrawing {
+        bool done = false;
+        int16_t traceSelect = 0;
+        double scale = 0;
+        std::array<int16_t, kLastTableEntry + 1> blueY{};
+        std::array<int16_t, kLastTableEntry + 1> yellowY{};
+        std::array<int16_t, kLastTableEntry + 1> pixelX{};
+        std::array<uint8_t, 1104> blueFrame{};
+        std::array<uint8_t, 1104> yellowFrame{};
+        quint64 pictureChanges = 0;
+    };
+    TraceDrawing lastDrawing_;
     void drawMarkerLine(int point, const QColor& colour);
     void showAveragerMode();
     void moveMarkerByMouse(int button, double x) override;

@@ -47,6 +47,7 @@ void TraceImageSurface::finish()
         return;
     painting_ = false;
     bits_ = nullptr;
+    drawnRect_ = QRect(QPoint(drawnLeft_, drawnTop_), QPoint(drawnRight_, drawnBottom_)).intersected(image_.rect());
     if (onFinished_)
         onFinished_();
 }
@@ -98,6 +99,10 @@ void TraceImageSurface::lineTo(QPoint point)
     const QRgb colour = colour_.rgb();
     int x = position_.x();
     int y = position_.y();
+    drawnLeft_ = std::min({drawnLeft_, x, point.x()});
+    drawnRight_ = std::max({drawnRight_, x, point.x()});
+    drawnTop_ = std::min({drawnTop_, y, point.y()});
+    drawnBottom_ = std::max({drawnBottom_, y, point.y()});
     const int dx = std::abs(point.x() - x);
     const int dy = -std::abs(point.y() - y);
     const int stepX = x < point.x() ? 1 : -1;
@@ -133,6 +138,11 @@ void TraceImageSurface::beginPainting()
     width_ = image_.width();
     height_ = image_.height();
     painting_ = true;
+    // Nothing drawn yet: the bounds start empty, beyond every pixel.
+    drawnLeft_ = width_;
+    drawnTop_ = height_;
+    drawnRight_ = -1;
+    drawnBottom_ = -1;
 }
 
 } // namespace ui

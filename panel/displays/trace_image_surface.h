@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,9 @@ public:
 
     // Runs when a drawing call has finished its picture (e.g. the widget's update()).
     void setOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
+    // The image pixels the last finished drawing call may have changed: the
+    // bounds of its lines (empty when it drew none).
+    QRect drawnRect() const { return drawnRect_; }
 
     // Ends painting so the image may be shown or changed. Happens by itself when
     // a drawing call deletes its last pen.
@@ -85,6 +89,12 @@ private:
     uint32_t selected_ = kDefaultPen;
     QColor colour_ = Qt::black;
     QPoint position_;
+    // The bounds of the lines of the drawing call under way.
+    int drawnLeft_ = 0;
+    int drawnTop_ = 0;
+    int drawnRight_ = -1;
+    int drawnBottom_ = -1;
+    QRect drawnRect_;
 };
 
 } // namespace ui

@@ -124,7 +124,7 @@ void drawBargraphSegments(ui::Picture& picture, int darkSegments, const MeterBox
                         kBargraphSegmentHeight * (i - 1) + cellBoxHeight),
                 bargraphSegmentColor(i));
     painter.end();
-    picture.update();
+    picture.imageChanged();
 }
 
 void DrawBargraph(RavazaControl& main, const int16_t& darkSegments, const int16_t& barNumber)

@@ -43,7 +43,8 @@ class QWidget;
 class MeterBox : public ui::Picture {
     Q_OBJECT
 public:
-    explicit MeterBox(QWidget* parent = nullptr) : ui::Picture(parent) {}
+    // Every poll tick draws the whole bar; it repaints only when the bar changed.
+    explicit MeterBox(QWidget* parent = nullptr) : ui::Picture(parent) { setRepaintsOnlyChanges(true); }
     double ScaleHeight = kDesignScaleHeight;
 
     static constexpr double kDesignScaleHeight = 3435;

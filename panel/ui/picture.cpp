@@ -3,6 +3,7 @@
 #include "ui/geometry.h"
 #include "ui/shift_code.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace ui {
 
@@ -67,6 +70,137 @@ Picture::Picture(QWidget* parent) : QWidget(parent)
     image_.fill(back_);
 }
 
+void Picture::setRepaintsOnlyChanges(bool on)
+{
+    onlyChanges_ = on;
+    if (!on) {
+        shown_ = QImage();
+        shownValid_ = false;
+        pending_ = QRect();
+    }
+}
+
+void Picture::setImageDeferredUntilShown(bool on)
+{
+    deferImage_ = on;
+}
+
+QRect Picture::widgetRectOf(const QRect& imageRect) const
+{
+    return imageRect.translated(innerRect().topLeft());
+}
+
+void Picture::imageChanged(const QRect& imageRect)
+{
+    ++changeCount_;
+    if (!onlyChanges_) {
+        update();
+        return;
+    }
+    const QRect changed = (imageRect.isNull() ? image_.rect() : imageRect).intersected(image_.rect());
+    if (changed.isEmpty())
+        return;
+    pending_ = pending_.united(changed);
+    // Everything drawn until the window next paints is compared at once, just
+    // before it paints (its update request): a tick that erases and draws again
+    // what was there repaints nothing, and one that changed something is
+    // painted in the same turn of the event loop as an update() would be.
+    QWidget* top = window();
+    if (repaintPosted_ && repaintWindow_ == top)
+        return;
+    if (repaintWindow_ != top) {
+        if (repaintWindow_)
+            repaintWindow_->removeEventFilter(this);
+        top->installEventFilter(this);
+        repaintWindow_ = top;
+    }
+    repaintPosted_ = true;
+    QCoreApplication::postEvent(top, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool Picture::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == repaintWindow_ && event->type() == QEvent::UpdateRequest && repaintPosted_)
+        repaintChanges();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Picture::repaintChanges()
+{
+    repaintPosted_ = false;
+    const QRect pending = pending_.intersected(image_.rect());
+    pending_ = QRect();
+    if (pending.isEmpty() || !isVisible())
+        return; // a hidden picture paints all of itself when shown
+    if (!shownValid_ || shown_.size() != image_.size() || shown_.format() != image_.format()) {
+        update(widgetRectOf(pending));
+        return;
+    }
+    // Every differing pixel: the runs of each row (runs a few pixels apart
+    // joined), a run joined to the one above it when they cover the same
+    // pixels. A grid drawn again over traces changes a few scattered pixels,
+    // not the plot between them; a new trace changes pixels everywhere along
+    // it, and beyond a few dozen runs their bounds are repainted instead.
+    constexpr int kJoinedGap = 16;
+    constexpr size_t kMostRuns = 64;
+    std::vector<QRect> changed;
+    QRect bounds;
+    std::vector<QRect> open; // runs still growing downwards
+    std::vector<QRect> row;
+    const qsizetype pixelBytes = image_.depth() / 8;
+    const qsizetype spanBytes = pending.width() * pixelBytes;
+    const auto differs = [&](const uchar* now, const uchar* was, int x) {
+        return std::memcmp(now + x * pixelBytes, was + x * pixelBytes, static_cast<size_t>(pixelBytes)) != 0;
+    };
+    for (int y = pending.top(); y <= pending.bottom() + 1; ++y) {
+        row.clear();
+        if (y <= pending.bottom()) {
+            const uchar* now = image_.constScanLine(y) + pending.left() * pixelBytes;
+            const uchar* was = shown_.constScanLine(y) + pending.left() * pixelBytes;
+            if (std::memcmp(now, was, static_cast<size_t>(spanBytes)) != 0) {
+                for (int x = 0; x < pending.width(); ++x) {
+                    if (!differs(now, was, x))
+                        continue;
+                    const int imageX = pending.left() + x;
+                    if (!row.empty() && imageX - row.back().right() <= kJoinedGap)
+                        row.back().setRight(imageX);
+                    else
+                        row.emplace_back(imageX, y, 1, 1);
+                }
+            }
+        }
+        // Runs of the row above that go on in this one grow; the others are done.
+        std::vector<QRect> stillOpen;
+        for (QRect& run : row) {
+            const auto same = std::find_if(open.begin(), open.end(), [&](const QRect& above) {
+                return above.left() == run.left() && above.right() == run.right();
+            });
+            if (same != open.end()) {
+                run.setTop(same->top());
+                same->setWidth(0); // taken over
+            }
+            stillOpen.push_back(run);
+        }
+        for (const QRect& done : open) {
+            if (done.width() > 0) {
+                changed.push_back(done);
+                bounds = bounds.united(done);
+            }
+        }
+        open.swap(stillOpen);
+    }
+    if (changed.empty())
+        return;
+    if (changed.size() > kMostRuns) {
+        update(widgetRectOf(bounds));
+        return;
+    }
+    QRegion region;
+    for (const QRect& run : changed)
+        region += run;
+    update(region.translated(innerRect().topLeft()));
+}
+
 void Picture::setBackColor(const QColor& color)
 {
     back_ = color;
@@ -76,7 +210,7 @@ void Picture::clear()
 {
     syncImageSize();
     image_.fill(back_);
-    update();
+    imageChanged();
 }
 
 void Picture::setSunkenBorder(bool on)
@@ -167,9 +301,13 @@ void Picture::line(double x1, double y1, double x2, double y2, const Pen& pen)
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(qtPen(pen));
-    painter.drawLine(pixelAt(x1, y1), pixelAt(x2, y2));
+    const QPoint from = pixelAt(x1, y1);
+    const QPoint to = pixelAt(x2, y2);
+    painter.drawLine(from, to);
     painter.end();
-    update();
+    // Wide pens and their square caps reach past the end points.
+    const int reach = std::clamp(pen.width, 1, 3) + 1;
+    imageChanged(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach));
 }
 
 void Picture::box(double x1, double y1, double x2, double y2, const Pen& border, std::optional<QColor> fill)
@@ -203,7 +341,7 @@ void Picture::box(double x1, double y1, double x2, double y2, const Pen& border,
         painter.drawLine(outer.bottomLeft(), outer.topLeft());
     }
     painter.end();
-    update();
+    imageChanged(outer.adjusted(-1, -1, 1, 1));
 }
 
 void Picture::ellipse(double x1, double y1, double x2, double y2, const Pen& border, std::optional<QColor> fill)
@@ -213,9 +351,11 @@ void Picture::ellipse(double x1, double y1, double x2, double y2, const Pen& bor
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(qtPen(border));
     painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
-    painter.drawEllipse(pixelBox(x1, y1, x2, y2));
+    const QRect bounds = pixelBox(x1, y1, x2, y2);
+    painter.drawEllipse(bounds);
     painter.end();
-    update();
+    const int reach = std::clamp(border.width, 1, 3) + 1;
+    imageChanged(bounds.adjusted(-reach, -reach, reach, reach));
 }
 
 void Picture::circle(double cx, double cy, double radius, const Pen& border, std::optional<QColor> fill)
@@ -235,10 +375,11 @@ void Picture::text(double x, double y, const QString& text, const QColor& color,
     painter.setFont(font);
     painter.setPen(color);
     const QPoint at = pixelAt(x, y);
+    QRect bounds;
     painter.drawText(QRect(at, QSize(100000, 100000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                     text);
+                     text, &bounds);
     painter.end();
-    update();
+    imageChanged(bounds.adjusted(-2, -2, 2, 2));
 }
 
 void Picture::beginPainting(QPainter& painter, const QColor& penColor)
@@ -258,7 +399,7 @@ void Picture::drawLine(int x1, int y1, int x2, int y2, const QColor& color)
     beginPainting(painter, color);
     painter.drawLine(x1, y1, x2, y2);
     painter.end();
-    update();
+    imageChanged(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(-1, -1, 1, 1));
 }
 
 void Picture::fillRect(const QRect& rect, const QColor& color)
@@ -267,7 +408,7 @@ void Picture::fillRect(const QRect& rect, const QColor& color)
     QPainter painter(&image_);
     painter.fillRect(rect, color);
     painter.end();
-    update();
+    imageChanged(rect);
 }
 
 void Picture::setOverlay(const QString& key, const OverlayItem& item)
@@ -350,6 +491,37 @@ void Picture::paintEvent(QPaintEvent* event)
     painter.translate(inner.topLeft());
     painter.drawImage(0, 0, image_);
     paintOverlay(painter);
+    if (onlyChanges_)
+        keepShown(event->region().intersected(inner).translated(-inner.topLeft()));
+}
+
+void Picture::keepShown(const QRegion& painted)
+{
+    // What the widget now shows of the image, for the next comparison: the
+    // painted region exactly (a paint covers its region, not its bounds).
+    const QRegion area = painted.intersected(image_.rect());
+    if (!shownValid_ || shown_.size() != image_.size() || shown_.format() != image_.format()) {
+        // A copy starts with a paint of the whole image.
+        shownValid_ = false;
+        if (!(QRegion(image_.rect()) - area).isEmpty())
+            return;
+        shown_ = QImage(image_.size(), image_.format());
+        shownValid_ = true;
+    }
+    const qsizetype pixelBytes = image_.depth() / 8;
+    for (const QRect& rect : area) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::memcpy(shown_.scanLine(y) + rect.left() * pixelBytes,
+                        image_.constScanLine(y) + rect.left() * pixelBytes,
+                        static_cast<size_t>(rect.width() * pixelBytes));
+    }
+}
+
+void Picture::showEvent(QShowEvent* event)
+{
+    everShown_ = true;
+    syncImageSize();
+    QWidget::showEvent(event);
 }
 
 void Picture::resizeEvent(QResizeEvent* event)
@@ -387,15 +559,24 @@ void Picture::syncImageSize()
     // A hidden window gets no resize events, yet is drawn on: the image follows
     // the inner area's size whenever it is used. What was drawn is kept; new
     // area gets the background colour.
+    //
+    // A picture whose image waits for its first showing keeps the one pixel it
+    // was created with until then, and starts blank.
+    if (deferImage_ && !everShown_)
+        return;
     const QSize wanted = innerSize();
     if (image_.size() == wanted)
         return;
     QImage resized(wanted, QImage::Format_RGB32);
     resized.fill(back_);
-    QPainter painter(&resized);
-    painter.drawImage(0, 0, image_);
-    painter.end();
+    if (!deferImage_ || imageSized_) {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, image_);
+        painter.end();
+    }
+    imageSized_ = true;
     image_ = resized;
+    ++changeCount_;
 }
 
 } // namespace ui

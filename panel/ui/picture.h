@@ -19,6 +19,16 @@
 //    so moving or hiding one leaves the image as it was.
 // Everything works while the picture is hidden: the image follows the widget's
 // size whenever it is used.
+//
+// Two choices for pictures that a timer redraws (the live displays, meters):
+//  - repainting only what changed: drawing then repaints nothing at once;
+//    when its window next paints (the same turn of the event loop in which an
+//    update() would have painted), the picture repaints the pixels that
+//    differ from what it last showed (their runs, or their bounds when they
+//    are many), and nothing when none differs (most ticks draw what is
+//    already there);
+//  - no image until first shown: for a picture of a window loaded hidden
+//    whose first showing starts the picture blank anyway.
 #ifndef PANEL_UI_PICTURE_H
 #define PANEL_UI_PICTURE_H
 
@@ -27,6 +37,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -77,6 +88,21 @@ public:
     const QImage& image() const { return image_; }
     // The image with the overlay painted over it, as the picture shows it.
     QImage composedImage();
+
+    // Repaint only the pixels that differ from what the picture last showed,
+    // compared once before its window paints (off when created). The picture
+    // keeps a copy of what it showed for this.
+    void setRepaintsOnlyChanges(bool on);
+    // No image (nothing drawn is kept) until the picture is first shown; it
+    // then starts with the background colour at its size (off when created).
+    void setImageDeferredUntilShown(bool on);
+    // After painting on image() directly: the image changed within that
+    // rectangle of image pixels (anywhere when none is given).
+    void imageChanged(const QRect& imageRect = QRect());
+    // Counts the changes of the image (drawing reported, clearing, a new
+    // size): a caller that finds the count it saw after its own last drawing
+    // knows that the image is as that drawing left it.
+    quint64 changeCount() const { return changeCount_; }
 
     void setBackColor(const QColor& color);
     QColor backColor() const { return back_; }
@@ -134,7 +160,7 @@ public:
     void drawLine(int x1, int y1, int x2, int y2, const QColor& color);
     void fillRect(const QRect& rect, const QColor& color);
     // Begins painting on the retained image with a one-pixel pen and no
-    // antialiasing; the caller ends the painter and calls update().
+    // antialiasing; the caller ends the painter and calls imageChanged().
     void beginPainting(QPainter& painter, const QColor& penColor);
 
     // The overlay layer. Setting an item by a key that exists replaces it
@@ -158,12 +184,20 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void syncImageSize();
+    // Repaints what differs from the shown copy within the pending rectangle.
+    void repaintChanges();
+    // An image rectangle as widget pixels.
+    QRect widgetRectOf(const QRect& imageRect) const;
+    // Copies what a paint showed of the image into the shown copy.
+    void keepShown(const QRegion& painted);
     QSize innerSize() const;
     QPointF pixelAtF(double x, double y) const;
     QRect pixelBox(double x1, double y1, double x2, double y2) const;
@@ -179,6 +213,21 @@ private:
     double scaleWidth_ = 0;
     double scaleHeight_ = 0;
     std::vector<std::pair<QString, OverlayItem>> overlay_;
+    quint64 changeCount_ = 0;
+    // Repainting only changes: what the widget last showed of the image (valid
+    // once a paint covered all of it at the image's size), and the image
+    // rectangle drawn on since the last repaint.
+    bool onlyChanges_ = false;
+    QImage shown_;
+    bool shownValid_ = false;
+    QRect pending_;
+    // The window asked to paint, whose update request the comparison precedes.
+    QPointer<QWidget> repaintWindow_;
+    bool repaintPosted_ = false;
+    // No image until first shown.
+    bool deferImage_ = false;
+    bool everShown_ = false;
+    bool imageSized_ = false;
 };
 
 } // namespace ui

@@ -10,6 +10,8 @@
 #include "link/polls.h"
 #include "ui/picture.h"
 #include "link/update_driver.h"
+#include "main/level_meters.h"
+#include "paint_recorder.h"
 #include "settings/panel_state.h"
 #include "settings/scales.h"
 #include "settings/settings.h"
@@ -23,6 +25,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 #include "../core/qstring_print.h"
 
@@ -326,6 +332,68 @@ TEST_F(SifWindowTest, PictureGridMarkersAndLabels)
     EXPECT_EQ(w.YellowMarkerLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(w.BlueMarkerLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(w.AnalyzerBandwidth->text(), QStringLiteral("3234"));
+}
+
+// The poll step draws the grid, the markers and one segment of the traces on
+// every tick: ticks that draw what is already there repaint nothing, and a
+// segment with new levels repaints only inside the graph's frame.
+TEST_F(SifWindowTest, PollTicksRepaintOnlyWhatChanged)
+{
+    CtlSIF& w = open();
+    w.show();
+    w.Form_Activate();
+    Settings.SIFDisplayCountdown = 0;
+    for (int i = 0; i <= 512; ++i) {
+        Settings.SIFSpectrumY(i) = static_cast<int16_t>(1000 + (i * 37) % 900);
+        Settings.SIFShapeTraceY(i) = static_cast<int16_t>(1500 + (i * 11) % 500);
+    }
+    int16_t segment = 0;
+    const auto tick = [&] {
+        segment = static_cast<int16_t>((segment + 5) & 7);
+        w.DrawSIFSpectrumGrid();
+        w.UpdateSIFLabels();
+        DrawSIFSegment(segment, Settings.SIFDisplayCountdown);
+        PaintRecorder::settle();
+    };
+    PaintRecorder recorder(w);
+    // Two rounds of the eight segments draw the traces and settle the picture.
+    for (int i = 0; i < 16; ++i)
+        tick();
+    // With the same levels, what changes is where the grid and the markers,
+    // drawn on every tick, cross traces drawn on other ticks: the repaints
+    // stay on those lines.
+    recorder.clear();
+    for (int i = 0; i < 8; ++i)
+        tick();
+    EXPECT_EQ(recorder.painted(), std::set<const QWidget*>{w.SpectrumDisplay}) << describeWidgets(recorder.painted());
+    const QPoint origin = w.SpectrumDisplay->mapTo(&w, QPoint(0, 0));
+    const auto pixel = [&](int x, int y) { return w.SpectrumDisplay->widgetPointAt(x, y) + origin; };
+    std::vector<int> lineRows = {pixel(0, 90).y(), pixel(0, 2875).y()};
+    for (const int y : {495, 890, 1285, 1680, 2075, 2470})
+        lineRows.push_back(pixel(0, y).y());
+    std::vector<int> lineColumns = {pixel(499, 0).x(), pixel(6901, 0).x(), pixel(Settings.SIFPointX(w.HScroll1->Value()), 0).x(),
+                                    pixel(Settings.SIFPointX(w.HScroll4->Value()), 0).x()};
+    for (const int x : {1300, 2100, 2900, 3700, 4500, 5300, 6100})
+        lineColumns.push_back(pixel(x, 0).x());
+    for (const QRect& rect : recorder.region()) {
+        const bool onARow = std::any_of(lineRows.begin(), lineRows.end(),
+                                        [&](int y) { return rect.top() <= y && y <= rect.bottom(); });
+        const bool onAColumn = std::any_of(lineColumns.begin(), lineColumns.end(),
+                                           [&](int x) { return rect.left() <= x && x <= rect.right(); });
+        EXPECT_TRUE(onARow || onAColumn) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+    }
+
+    // New levels: the segments that show them repaint, inside the frame.
+    recorder.clear();
+    for (int i = 0; i <= 512; ++i)
+        Settings.SIFSpectrumY(i) = static_cast<int16_t>(1200 + (i * 13) % 700);
+    for (int i = 0; i < 8; ++i)
+        tick();
+    EXPECT_EQ(recorder.painted(), std::set<const QWidget*>{w.SpectrumDisplay}) << describeWidgets(recorder.painted());
+    const QRect frame = QRect(w.SpectrumDisplay->widgetPointAt(499, 90), w.SpectrumDisplay->widgetPointAt(6901, 2875))
+                            .adjusted(-1, -1, 1, 1)
+                            .translated(origin);
+    EXPECT_TRUE(frame.contains(recorder.region().boundingRect()));
 }
 
 } // namespace
