@@ -261,7 +261,9 @@ TEST(CaptionFit, TheWindowFaceIsInstalled)
            "Without it the windows' captions are set in a wider stand-in face and do not fit.";
 }
 
-TEST(CaptionFit, EveryCaptionOfEveryWindowFitsItsControlAndCoversNoOther)
+class CaptionFitUnder : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(CaptionFitUnder, EveryCaptionOfEveryWindowFitsItsControlAndCoversNoOther)
 {
     ASSERT_TRUE(ui::fontFamilyInstalled(ui::kWindowFontFamily))
         << "The window face \"" << ui::kWindowFontFamily
@@ -269,20 +271,21 @@ TEST(CaptionFit, EveryCaptionOfEveryWindowFitsItsControlAndCoversNoOther)
     // Each fault once, with the settings it was found under.
     std::map<std::string, std::set<std::string>> faults;
     std::set<std::string> windows;
-    walkEveryWindow([&](ui::Form& window, const std::string& settings) {
+    walkEveryWindow(GetParam(), [&](ui::Form& window, const std::string& settings) {
         windows.insert(window.formName());
         for (const std::string& fault : readabilityFaults(window))
             faults[fault].insert(settings);
     });
     std::ostringstream list;
-    for (const auto& [fault, settings] : faults) {
-        list << "\n  " << fault << " (" << settings.size() << " of " << std::size(kSpreadRows) << " settings: "
-             << *settings.begin() << (settings.size() > 1 ? ", ..." : "") << ")";
-    }
+    for (const auto& [fault, settings] : faults)
+        list << "\n  " << fault << " (" << *settings.begin() << ")";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << list.str();
     // The walk reached the windows of every family, the main window and the dialogs.
     for (const char* name : {"RavazaControl", "CtlLPF", "CtlEq", "CtlLCE", "Ctl1CH", "CtlSIF", "CtlHiRes", "DSPSetup"})
         EXPECT_TRUE(windows.count(name) != 0) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(SpreadRows, CaptionFitUnder, ::testing::ValuesIn(spreadRowIndexes()),
+    [](const ::testing::TestParamInfo<size_t>& info) { return "Row" + std::to_string(info.param); });
 
 } // namespace

@@ -104,11 +104,13 @@ GroupRun runGroup(ui::Form& window, QButtonGroup& group)
     return run;
 }
 
-TEST(OptionKeys, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboard)
+class OptionKeysUnder : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(OptionKeysUnder, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboard)
 {
     std::set<std::string> groups;
     std::set<std::string> faults;
-    walkEveryWindow([&](ui::Form& window, const std::string& settings) {
+    walkEveryWindow(GetParam(), [&](ui::Form& window, const std::string& settings) {
         std::vector<QButtonGroup*> found;
         for (QRadioButton* option : window.findChildren<QRadioButton*>()) {
             if (option->group() != nullptr &&
@@ -143,5 +145,8 @@ TEST(OptionKeys, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboard)
                               "RavazaControl StageButton(0)"})
         EXPECT_TRUE(groups.count(group) != 0) << group;
 }
+
+INSTANTIATE_TEST_SUITE_P(SpreadRows, OptionKeysUnder, ::testing::ValuesIn(spreadRowIndexes()),
+    [](const ::testing::TestParamInfo<size_t>& info) { return "Row" + std::to_string(info.param); });
 
 } // namespace

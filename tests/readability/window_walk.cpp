@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 
+#include <iterator>
+
 namespace {
 
 // The stage or equalizer type whose window this is, so that it is loaded for
@@ -34,18 +36,27 @@ void setServedType(const std::string& name)
 
 } // namespace
 
-void walkEveryWindow(const std::function<void(ui::Form& window, const std::string& settings)>& check)
+std::vector<size_t> spreadRowIndexes()
+{
+    std::vector<size_t> indexes;
+    for (size_t i = 0; i < std::size(kSpreadRows); ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+void walkEveryWindow(size_t spreadRow, const std::function<void(ui::Form& window, const std::string& settings)>& check)
 {
     // A handler run by a check may save the working settings in the current
     // folder.
     const WorkFolder work;
     ASSERT_TRUE(work.entered());
+    ASSERT_LT(spreadRow, std::size(kSpreadRows));
     resetPanelState();
     const std::vector<std::string> names = ui::Windows::registeredNames();
-    int configuration = 0;
-    for (const SettingsRow& row : kSpreadRows) {
+    {
+        const SettingsRow& row = kSpreadRows[spreadRow];
         // Mono, stereo and the independent channels name the channels apart.
-        configuration = (configuration + 1) % 3;
+        const int configuration = static_cast<int>((spreadRow + 1) % 3);
         for (const std::string& name : names) {
             const std::string settings = std::string(row.name) + ", configuration " + std::to_string(configuration);
             SCOPED_TRACE(name + ", " + settings);

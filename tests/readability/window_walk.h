@@ -9,11 +9,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-// Loads each window in turn, hands it to `check` with a name for the
-// settings it was loaded under, and unloads it; every window starts from a
-// fresh panel with the main window laid out and message boxes answered, in a
-// temporary current folder.
-void walkEveryWindow(const std::function<void(ui::Form& window, const std::string& settings)>& check);
+// Loads each window in turn under one row of the settings spread (the row's
+// index also picks the channel configuration), hands it to `check` with a
+// name for the settings it was loaded under, and unloads it; every window
+// starts from a fresh panel with the main window laid out and message boxes
+// answered, in a temporary current folder. One row at a time, so that the
+// rows are test cases of their own that a parallel run can spread.
+void walkEveryWindow(size_t spreadRow, const std::function<void(ui::Form& window, const std::string& settings)>& check);
+
+// The spread rows' indexes, for instantiating a test over them.
+std::vector<size_t> spreadRowIndexes();
 
 #endif
