@@ -77,7 +77,41 @@ void SimBootLoader::speakNow()
 {
     std::lock_guard lock(mutex_);
     if (held_ && mode_ == Mode::Boot)
-        deadline_ = Clock::now();
+        deadline_ = now();
+}
+
+void SimBootLoader::followTicks()
+{
+    std::lock_guard lock(mutex_);
+    followsTicks_ = true;
+    tickStart_ = tickStartReal_ = Clock::now();
+    tickEnded_ = false;
+}
+
+void SimBootLoader::endTick()
+{
+    std::lock_guard lock(mutex_);
+    tickEnded_ = true;
+}
+
+void SimBootLoader::tickCounted()
+{
+    std::lock_guard lock(mutex_);
+    if (!followsTicks_)
+        return;
+    tickStart_ += tick_;
+    tickStartReal_ = Clock::now();
+    tickEnded_ = false;
+}
+
+SimBootLoader::Clock::time_point SimBootLoader::now() const
+{
+    if (!followsTicks_)
+        return Clock::now();
+    const Clock::time_point end = tickStart_ + tick_;
+    if (tickEnded_)
+        return end;
+    return std::min(tickStart_ + (Clock::now() - tickStartReal_), end);
 }
 
 void SimBootLoader::leaveInput(const Bytes& bytes)
@@ -122,7 +156,7 @@ bool SimBootLoader::caughtUp() const
         pollfd p{master_, 0, 0};
         return ::poll(&p, 1, 0) < 0 || (p.revents & POLLHUP) != 0 || !lineIsRaw();
     }
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = this->now();
     const std::optional<Clock::time_point> next = nextEvent();
     if (next && *next <= now)
         return false;
@@ -289,7 +323,7 @@ void SimBootLoader::run()
             lock.lock();
             continue;
         }
-        Clock::time_point now = Clock::now();
+        Clock::time_point now = this->now();
         if (held_) {
             serveDue(now);
             if (master_ < 0)
@@ -317,7 +351,7 @@ void SimBootLoader::run()
             lock.lock();
             continue;
         }
-        now = Clock::now();
+        now = this->now();
         if (!held_) {
             if (!lineIsRaw())
                 continue;

@@ -120,6 +120,16 @@ public:
     // checksum line) now, as if its delay had just run out; tests tie it to
     // the updater's own countdown this way.
     void speakNow();
+
+    // Ties the loader's clock to the updater's time base, whose ticks a test
+    // counts: between two counted ticks the clock runs as real time does, but
+    // never past the end of the tick, so a loader that is early or late by
+    // some ticks stays so however the machine holds either side back.
+    // endTick() takes the clock to the end of the tick (what is due by then
+    // is said before the tick counts); tickCounted() starts the next tick.
+    void followTicks();
+    void endTick();
+    void tickCounted();
     // Bytes the unit sent while nobody held the port: they wait in the line's
     // input for the next opening (call while the port is closed).
     void leaveInput(const Bytes& bytes);
@@ -176,6 +186,9 @@ private:
     }
 
     void run();
+    // The loader's clock: real time, or the ticks' time once it follows them.
+    // Call with the lock held.
+    Clock::time_point now() const;
     void opened(Clock::time_point now);
     void closed();
     void closeMaster();
@@ -202,6 +215,12 @@ private:
     std::thread thread_;
 
     mutable std::mutex mutex_;
+    // Following the ticks: where the tick began on the loader's clock and in
+    // real time, and whether the clock stands at its end.
+    bool followsTicks_ = false;
+    Clock::time_point tickStart_{};
+    Clock::time_point tickStartReal_{};
+    bool tickEnded_ = false;
     int master_ = -1;
     Mode mode_ = Mode::Application;
     bool pacing_ = false;

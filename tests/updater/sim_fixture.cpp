@@ -66,6 +66,7 @@ void UpdaterOnSim::SetUp()
     ASSERT_TRUE(folder.isValid());
     romwright::installProcedures(firmware);
     firmware.Main();
+    unit.followTicks();
 
     romwright::frmMain& welcome = firmware.welcome();
     QObject::disconnect(&welcome.Timer1, &QTimer::timeout, &welcome, nullptr);
@@ -88,6 +89,8 @@ void UpdaterOnSim::tickWhenCaughtUp()
         catchUp_.stop();
         return;
     }
+    // What the loader was to say within this tick is said before it counts.
+    unit.endTick();
     if (!unit.caughtUp()) {
         catchUp_.start();
         return;
@@ -105,6 +108,7 @@ void UpdaterOnSim::tickWhenCaughtUp()
             return;
     }
     unreadSince_.reset();
+    unit.tickCounted();
     welcome.Timer1_Timer();
 }
 

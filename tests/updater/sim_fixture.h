@@ -1,10 +1,10 @@
 // The updater with its real procedures installed, headless, against the
 // simulated unit on a pseudo-terminal that COM1 points at. Time runs on a
-// short tick, the same for the updater's time base and for the unit. A tick
-// of the updater's time base counts only once the unit has caught up with
-// everything due by then, and once the updater has read what the unit sent,
-// so a busy machine that starves either thread stretches the updater's limits
-// instead of failing them.
+// short tick, and the unit's clock follows the updater's time base: a tick
+// counts only once the unit has said all it was to say by the tick's end and
+// the updater has read it, and the unit's clock never runs past the end of a
+// tick that has not counted yet. A busy machine that holds either side back
+// then stretches the ticks; it never changes what happens within them.
 #ifndef TESTS_UPDATER_SIM_FIXTURE_H
 #define TESTS_UPDATER_SIM_FIXTURE_H
 
