@@ -84,7 +84,7 @@ void SimBootLoader::followTicks()
 {
     std::lock_guard lock(mutex_);
     followsTicks_ = true;
-    tickStart_ = tickStartReal_ = Clock::now();
+    tickStart_ = Clock::now();
     tickEnded_ = false;
 }
 
@@ -100,7 +100,6 @@ void SimBootLoader::tickCounted()
     if (!followsTicks_)
         return;
     tickStart_ += tick_;
-    tickStartReal_ = Clock::now();
     tickEnded_ = false;
 }
 
@@ -108,10 +107,7 @@ SimBootLoader::Clock::time_point SimBootLoader::now() const
 {
     if (!followsTicks_)
         return Clock::now();
-    const Clock::time_point end = tickStart_ + tick_;
-    if (tickEnded_)
-        return end;
-    return std::min(tickStart_ + (Clock::now() - tickStartReal_), end);
+    return tickEnded_ ? tickStart_ + tick_ : tickStart_;
 }
 
 void SimBootLoader::leaveInput(const Bytes& bytes)
@@ -334,6 +330,9 @@ void SimBootLoader::run()
         if (const std::optional<Clock::time_point> next = nextEvent())
             wait = std::clamp(std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now),
                 std::chrono::nanoseconds::zero(), wait);
+        // A piece held back for its gap: look again when the gap is over.
+        if (followsTicks_ && wait == std::chrono::nanoseconds::zero())
+            wait = std::chrono::duration_cast<std::chrono::nanoseconds>(kPieceGap);
         pollfd p{master_, static_cast<short>((deaf_ ? 0 : POLLIN) | (outputBlocked_ ? POLLOUT : 0)), 0};
         const timespec timeout{0, static_cast<long>(wait.count())};
         lock.unlock();
@@ -458,10 +457,21 @@ void SimBootLoader::flushOutput(Clock::time_point now)
     for (const TimedByte& byte : outgoing_) {
         if (byte.at > now)
             break;
+        // A clock that follows the ticks makes bytes meant to go apart
+        // (a text in pieces) due together: they still go out one time's bytes
+        // per write, a little apart.
+        if (followsTicks_ && !due.empty() && byte.at != outgoing_.front().at)
+            break;
         due.push_back(byte.byte);
     }
     if (due.empty() || outputBlocked_)
         return;
+    if (followsTicks_) {
+        const Clock::time_point real = Clock::now();
+        if (real < nextPieceReal_)
+            return;
+        nextPieceReal_ = real + kPieceGap;
+    }
     const ssize_t n = ::write(master_, due.data(), due.size());
     if (n > 0) {
         outgoing_.erase(outgoing_.begin(), outgoing_.begin() + n);

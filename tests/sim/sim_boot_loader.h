@@ -122,11 +122,13 @@ public:
     void speakNow();
 
     // Ties the loader's clock to the updater's time base, whose ticks a test
-    // counts: between two counted ticks the clock runs as real time does, but
-    // never past the end of the tick, so a loader that is early or late by
-    // some ticks stays so however the machine holds either side back.
-    // endTick() takes the clock to the end of the tick (what is due by then
-    // is said before the tick counts); tickCounted() starts the next tick.
+    // counts: the clock stands at the start of the tick until endTick() takes
+    // it to the tick's end (what is due by then is said before the tick
+    // counts), and tickCounted() starts the next tick. What comes in during a
+    // tick is answered as of its start, so a loader that is early or late by
+    // some ticks stays so however the machine holds either side back. Bytes
+    // meant to go apart within a tick (a text in pieces) still go out a
+    // little apart in real time.
     void followTicks();
     void endTick();
     void tickCounted();
@@ -215,12 +217,14 @@ private:
     std::thread thread_;
 
     mutable std::mutex mutex_;
-    // Following the ticks: where the tick began on the loader's clock and in
-    // real time, and whether the clock stands at its end.
+    // Following the ticks: where the tick began on the loader's clock,
+    // whether the clock stands at its end, and when the next piece of a text
+    // may go out (real time).
     bool followsTicks_ = false;
     Clock::time_point tickStart_{};
-    Clock::time_point tickStartReal_{};
     bool tickEnded_ = false;
+    static constexpr std::chrono::microseconds kPieceGap{300};
+    Clock::time_point nextPieceReal_{};
     int master_ = -1;
     Mode mode_ = Mode::Application;
     bool pacing_ = false;

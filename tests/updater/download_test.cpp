@@ -228,7 +228,7 @@ protected:
 
     void expectSuccess(const Outcome& outcome, const QString& file)
     {
-        ASSERT_EQ(outcome.page, "Final");
+        ASSERT_EQ(outcome.page, "Final") << "status: " << outcome.status.join('|').right(300).toStdString();
         EXPECT_EQ(current()->windowTitle(), QStringLiteral("Romwright - Step 10"));
         EXPECT_TRUE(unit.image() == imageOf(file)) << "the unit kept " << unit.image().size() << " bytes";
         EXPECT_TRUE(unit.checksumReported());
