@@ -321,6 +321,11 @@ void SimBootLoader::run()
         }
         Clock::time_point now = this->now();
         if (held_) {
+            // What has come is taken in before what falls due is served: a
+            // thread held back must not find a block stopped halfway whose
+            // rest is waiting on the line.
+            if (!deaf_)
+                readInput(now);
             serveDue(now);
             if (master_ < 0)
                 continue;
