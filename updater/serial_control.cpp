@@ -124,6 +124,7 @@ bool SerialControl::open()
 {
     const QString path = devicePath(portNumber_);
     port_.setPortName(path);
+    taken_ = given_ = 0;
     if (!port_.open(QIODevice::ReadWrite))
         return fail(QStringLiteral("%1 cannot be opened: %2").arg(path, port_.errorString()));
     // The control panel keeps others out with an advisory lock on the device;
@@ -182,7 +183,9 @@ QByteArray SerialControl::input()
         fail(QStringLiteral("the port is not open"));
         return {};
     }
-    return port_.readAll();
+    const QByteArray bytes = port_.readAll();
+    taken_ += bytes.size();
+    return bytes;
 }
 
 bool SerialControl::output(const QByteArray& bytes)
@@ -194,6 +197,7 @@ bool SerialControl::output(const QByteArray& bytes)
     // Hand the bytes to the driver now rather than on the next event-loop pass,
     // as a serial driver's transmit queue would take them.
     port_.flush();
+    given_ += bytes.size();
     return true;
 }
 

@@ -48,6 +48,12 @@ public:
 
     QString lastError() const { return error_; }
 
+    // Bytes taken from the line by input() and handed to it by output() since
+    // the port was last opened: a test tells by them whether bytes are still
+    // on their way through the driver.
+    qint64 bytesTaken() const { return taken_; }
+    qint64 bytesGiven() const { return given_; }
+
     // The device that port n stands for; empty for a number outside 1..9.
     static QString devicePath(int portNumber);
 
@@ -72,6 +78,8 @@ private:
     QString settingsText_ = QStringLiteral("9600,n,8,1");
     LineSettings line_;
     QString error_;
+    qint64 taken_ = 0;
+    qint64 given_ = 0;
 };
 
 } // namespace romwright

@@ -160,6 +160,21 @@ bool SimBootLoader::caughtUp() const
     return outgoing_.empty() || outgoing_.front().at > now;
 }
 
+uint64_t SimBootLoader::bytesWrittenSinceOpen() const
+{
+    return locked(writtenSinceOpen_);
+}
+
+uint64_t SimBootLoader::bytesReadSinceOpen() const
+{
+    return locked(readSinceOpen_);
+}
+
+bool SimBootLoader::jammed() const
+{
+    return locked(deaf_);
+}
+
 bool SimBootLoader::portHeld() const
 {
     return locked(held_);
@@ -271,6 +286,7 @@ void SimBootLoader::opened(Clock::time_point now)
 {
     held_ = true;
     ++opens_;
+    writtenSinceOpen_ = readSinceOpen_ = 0;
     incoming_.clear();
     outgoing_.clear();
     outputBlocked_ = false;
@@ -374,6 +390,7 @@ void SimBootLoader::readInput(Clock::time_point now)
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0)
         return;
+    readSinceOpen_ += static_cast<uint64_t>(n);
     const Clock::duration perByte = byteTime();
     for (ssize_t i = 0; i < n; ++i) {
         received_.push_back(buffer[i]);
@@ -479,6 +496,7 @@ void SimBootLoader::flushOutput(Clock::time_point now)
     }
     const ssize_t n = ::write(master_, due.data(), due.size());
     if (n > 0) {
+        writtenSinceOpen_ += static_cast<uint64_t>(n);
         outgoing_.erase(outgoing_.begin(), outgoing_.begin() + n);
     } else if (n < 0 && errno == EAGAIN) {
         outputBlocked_ = true;

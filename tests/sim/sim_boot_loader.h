@@ -143,6 +143,11 @@ public:
     // the updater's time only then, so a starved thread cannot make the unit
     // late; a unit waiting for its own (late) time is caught up.
     bool caughtUp() const;
+    // Since the port was last opened: bytes this side wrote to the line and
+    // bytes it read from it; and whether its receiver is jammed on purpose.
+    uint64_t bytesWrittenSinceOpen() const;
+    uint64_t bytesReadSinceOpen() const;
+    bool jammed() const;
 
     // What the updater side did.
     bool portHeld() const;           // it has the port open now
@@ -233,6 +238,8 @@ private:
 
     bool held_ = false;
     int opens_ = 0;
+    uint64_t writtenSinceOpen_ = 0;
+    uint64_t readSinceOpen_ = 0;
     std::deque<TimedByte> incoming_; // read, not yet on the far end of the line
     std::deque<TimedByte> outgoing_; // queued, not yet due or not yet taken by the pty
     Clock::time_point inputFree_{};

@@ -89,9 +89,15 @@ void UpdaterOnSim::tickWhenCaughtUp()
         catchUp_.stop();
         return;
     }
-    // What the loader was to say within this tick is said before it counts.
+    // What the loader was to say within this tick is said before it counts,
+    // and nothing either side wrote is still on its way through the driver
+    // (a busy machine can hold bytes there for many ticks).
     unit.endTick();
-    if (!unit.caughtUp()) {
+    romwright::SerialControl& port = firmware.port();
+    const bool inFlight = port.isOpen() && unit.portHeld()
+        && ((!unit.jammed() && unit.bytesReadSinceOpen() < static_cast<uint64_t>(port.bytesGiven()))
+            || static_cast<uint64_t>(port.bytesTaken() + port.waitingCount()) < unit.bytesWrittenSinceOpen());
+    if (inFlight || !unit.caughtUp()) {
         catchUp_.start();
         return;
     }
@@ -101,7 +107,7 @@ void UpdaterOnSim::tickWhenCaughtUp()
     // before its read, which on an idle machine comes first. The tick waits
     // for the updater to read them, or for a later tick of a wait that does
     // not read.
-    if (firmware.port().waitingCount() > 0) {
+    if (port.waitingCount() > 0) {
         if (!unreadSince_)
             unreadSince_ = tickPasses_;
         if (tickPasses_ - *unreadSince_ < 2)
