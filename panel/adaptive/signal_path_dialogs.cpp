@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr HighPassTraits kInputHighPass = {
+constexpr HighPassDifferences kInputHighPass = {
     "IHPFSetup", "Input HPF Setup", &SettingsModel::InputHpfCutoff, &SettingsModel::InputHpfIn,
     MainWindowControls::SignalSwitch::InputHighPass, "&IHPF In", "&IHPF Out"};
-constexpr HighPassTraits kOutputHighPass = {
+constexpr HighPassDifferences kOutputHighPass = {
     "OHPFSetup", "Output HPF Setup", &SettingsModel::OutputHpfCutoff, &SettingsModel::OutputHpfIn,
     MainWindowControls::SignalSwitch::OutputHighPass, "&OHPF In", "&OHPF Out"};
 
@@ -61,9 +61,9 @@ QRect optionRow(int row)
 // ---------------------------------------------------------------------------
 // High-pass filter dialogs
 
-HighPassSetup::HighPassSetup(const HighPassTraits& traits) : ui::Form(traits.formName), traits_(traits)
+HighPassSetup::HighPassSetup(const HighPassDifferences& differences) : ui::Form(differences.formName), differences_(differences)
 {
-    setWindowTitle(QLatin1String(traits.caption));
+    setWindowTitle(QLatin1String(differences.caption));
     dialogframe::setClientTwips(*this, 3600, 1800);
 
     Frame3D1 = ui::make<QFrame>(this, "Frame3D1", 120, 120, 3360, 1020);
@@ -102,16 +102,16 @@ void HighPassSetup::Form_Load()
     signalpath::centreUnlessDisplayShown(*this);
 
     const MainWindowControls* main = signalpath::mainWindow();
-    const bool mainEnabled = main != nullptr && main->switchEnabled(traits_.mainSwitch);
+    const bool mainEnabled = main != nullptr && main->switchEnabled(differences_.mainSwitch);
     HPFInOutButton->setEnabled(mainEnabled);
-    const bool in = mainEnabled && Settings.*traits_.in != 0;
-    HPFInOutButton->setText(QLatin1String(in ? traits_.inCaption : traits_.outCaption));
+    const bool in = mainEnabled && Settings.*differences_.in != 0;
+    HPFInOutButton->setText(QLatin1String(in ? differences_.inCaption : differences_.outCaption));
 
     // Setup files do not check the cutoff: it is taken into the slider's
     // reach before it is rounded, which is where the range step below would
     // put it anyway, and keeps a value such as 32767 from overflowing the
     // rounding.
-    const int stored = std::clamp<int>(Settings.*traits_.cutoff, kLowestCutoff, kHighestCutoff);
+    const int stored = std::clamp<int>(Settings.*differences_.cutoff, kLowestCutoff, kHighestCutoff);
     const int16_t cutoff = cutoffAt(stored);
     CutoffLabel->setText(core::plainNumber(cutoff));
     HScroll1->setValue(cutoff);
@@ -128,7 +128,7 @@ void HighPassSetup::HScroll1_Change()
 {
     const int16_t cutoff = cutoffAt(HScroll1->Value());
     CutoffLabel->setText(core::plainNumber(cutoff));
-    Settings.*traits_.cutoff = cutoff;
+    Settings.*differences_.cutoff = cutoff;
     changed();
 }
 
@@ -141,10 +141,10 @@ void HighPassSetup::HPFInOutButton_Click()
 {
     // The caption the filter is about to take; the main window's button
     // then switches it.
-    const bool goingIn = Settings.*traits_.in == 0;
-    HPFInOutButton->setText(QLatin1String(goingIn ? traits_.inCaption : traits_.outCaption));
+    const bool goingIn = Settings.*differences_.in == 0;
+    HPFInOutButton->setText(QLatin1String(goingIn ? differences_.inCaption : differences_.outCaption));
     if (MainWindowControls* main = signalpath::mainWindow())
-        main->pressSwitch(traits_.mainSwitch);
+        main->pressSwitch(differences_.mainSwitch);
 }
 
 void HighPassSetup::OKButton_Click()

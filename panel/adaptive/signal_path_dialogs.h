@@ -26,7 +26,7 @@ class QPushButton;
 struct SettingsModel;
 
 // What sets the input and the output high-pass dialog apart.
-struct HighPassTraits {
+struct HighPassDifferences {
     const char* formName;
     const char* caption;
     int16_t SettingsModel::*cutoff;
@@ -41,7 +41,7 @@ struct HighPassTraits {
 class HighPassSetup : public ui::Form {
     Q_OBJECT
 public:
-    explicit HighPassSetup(const HighPassTraits& traits);
+    explicit HighPassSetup(const HighPassDifferences& differences);
 
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
@@ -64,7 +64,7 @@ public:
     QPushButton* OKButton = nullptr;
 
 private:
-    const HighPassTraits& traits_;
+    const HighPassDifferences& differences_;
 };
 
 class IHPFSetup : public HighPassSetup {
