@@ -1,6 +1,6 @@
 #include "adaptive/signal_path_dialogs.h"
 
-#include "adaptive/signal_path_captions.h"
+#include "adaptive/signal_path_labels.h"
 #include "adaptive/signal_path_support.h"
 #include "core/numbers.h"
 #include "main/control_windows.h"

@@ -8,7 +8,7 @@
 #define PANEL_EQUALIZERS_TWENTY_BAND_WINDOW_H
 
 #include "core/tables.h"
-#include "equalizers/twenty_band_texts.h"
+#include "equalizers/twenty_band_labels.h"
 #include "filters/stage_window.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #define PANEL_FILTERS_MULTI_BAND_WINDOW_H
 
 #include "core/tables.h"
-#include "filters/multi_band_texts.h"
+#include "filters/multi_band_labels.h"
 #include "filters/stage_window.h"
 
 #include <cstdint>

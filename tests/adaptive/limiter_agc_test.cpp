@@ -4,7 +4,7 @@
 // keys, and what reaches the unit.
 #include "signal_path_fixture.h"
 
-#include "adaptive/signal_path_captions.h"
+#include "adaptive/signal_path_labels.h"
 #include "adaptive/signal_path_dialogs.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

@@ -1,6 +1,6 @@
 // The labels and the width normalisation of the multiple notch and multiple
 // slot windows, as the windows and the setup report share them.
-#include "filters/multi_band_texts.h"
+#include "filters/multi_band_labels.h"
 
 #include "panel_state.h"
 #include "settings/settings.h"

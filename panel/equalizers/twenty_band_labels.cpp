@@ -1,4 +1,4 @@
-#include "equalizers/twenty_band_texts.h"
+#include "equalizers/twenty_band_labels.h"
 
 #include "core/numbers.h"
 #include "settings/settings.h"

@@ -4,8 +4,8 @@
 // labels from them.
 //
 // A band's value is its attenuation in dB, 0..40; its gain is minus that.
-#ifndef PANEL_EQUALIZERS_TWENTY_BAND_TEXTS_H
-#define PANEL_EQUALIZERS_TWENTY_BAND_TEXTS_H
+#ifndef PANEL_EQUALIZERS_TWENTY_BAND_LABELS_H
+#define PANEL_EQUALIZERS_TWENTY_BAND_LABELS_H
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The labels and bulk edits of the twenty-band graphic windows.
-#include "equalizers/twenty_band_texts.h"
+#include "equalizers/twenty_band_labels.h"
 
 #include "panel_state.h"
 #include "settings/settings.h"

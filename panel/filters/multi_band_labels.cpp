@@ -1,4 +1,4 @@
-#include "filters/multi_band_texts.h"
+#include "filters/multi_band_labels.h"
 
 #include "core/library.h"
 #include "core/numbers.h"

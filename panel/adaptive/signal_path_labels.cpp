@@ -1,4 +1,4 @@
-#include "adaptive/signal_path_captions.h"
+#include "adaptive/signal_path_labels.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // SampleFrequency / SlotLength hertz wide; the window's width slider holds a
 // position p = 1..200 and stores W = 2p + 1, so the band reaches p bins on each
 // side of its centre bin.
-#ifndef PANEL_FILTERS_MULTI_BAND_TEXTS_H
-#define PANEL_FILTERS_MULTI_BAND_TEXTS_H
+#ifndef PANEL_FILTERS_MULTI_BAND_LABELS_H
+#define PANEL_FILTERS_MULTI_BAND_LABELS_H
 
 #include <QString>
 
