@@ -5,15 +5,15 @@
 // and where the few places differ. EDGEDrop asks, for the Edit button of
 // both, how far the curve is lowered before a part of it is redrawn.
 //
-// The edit works on the window's own copy of the curve (filters/curve_edit.h);
+// The edit works on the window's own copy of the curve (equalizers/curve_edit.h);
 // the shared table only receives a finished curve, at completion, Normalize
 // or a recall, and is then sent to the unit at once.
 #ifndef PANEL_EQUALIZERS_CURVE_DRAWN_WINDOW_H
 #define PANEL_EQUALIZERS_CURVE_DRAWN_WINDOW_H
 
 #include "core/process_state.h"
-#include "filters/curve_commit.h"
-#include "filters/curve_edit.h"
+#include "equalizers/curve_commit.h"
+#include "equalizers/curve_edit.h"
 #include "filters/stage_window.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "filters/curve_commit.h"
+#include "equalizers/curve_commit.h"
 
 #include "folders.h"
 #include "panel_state.h"

@@ -1,4 +1,4 @@
-#include "filters/curve_edit.h"
+#include "equalizers/curve_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 //
 // Plot geometry, in twips of the plot: point 0 at x 500, point N at x 6900;
 // 0 dB at y 100, -60 dB at y 2470.
-#ifndef PANEL_FILTERS_CURVE_EDIT_H
-#define PANEL_FILTERS_CURVE_EDIT_H
+#ifndef PANEL_EQUALIZERS_CURVE_EDIT_H
+#define PANEL_EQUALIZERS_CURVE_EDIT_H
 
 #include <QString>
 

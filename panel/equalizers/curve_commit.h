@@ -3,8 +3,8 @@
 // equalizer. Everything here acts on the stage or equalizer it is given,
 // never on CurrentStage or CurrentEqualizer, which the main window's rebuild
 // moves while the windows are loaded.
-#ifndef PANEL_FILTERS_CURVE_COMMIT_H
-#define PANEL_FILTERS_CURVE_COMMIT_H
+#ifndef PANEL_EQUALIZERS_CURVE_COMMIT_H
+#define PANEL_EQUALIZERS_CURVE_COMMIT_H
 
 #include <QString>
 

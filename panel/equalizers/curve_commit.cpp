@@ -1,4 +1,4 @@
-#include "filters/curve_commit.h"
+#include "equalizers/curve_commit.h"
 
 #include "link/update_driver.h"
 #include "settings/curve_memory.h"
