@@ -4,7 +4,7 @@
 // modeless while a display is shown.
 #include "signal_path_fixture.h"
 
-#include "adaptive/path_correction.h"
+#include "signal_path/path_correction.h"
 #include "link/display_windows.h"
 #include "main/control_windows.h"
 #include "settings/panel_state.h"

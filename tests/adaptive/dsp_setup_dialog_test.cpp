@@ -3,7 +3,7 @@
 // (or none), and Cancel.
 #include "signal_path_fixture.h"
 
-#include "adaptive/dsp_setup_dialog.h"
+#include "signal_path/dsp_setup_dialog.h"
 #include "link/update_driver.h"
 #include "settings/dsp_setup.h"
 #include "settings/panel_state.h"

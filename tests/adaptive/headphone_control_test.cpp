@@ -3,7 +3,7 @@
 // Settings item, the load, the opener, and what reaches the unit.
 #include "signal_path_fixture.h"
 
-#include "adaptive/headphone_control.h"
+#include "signal_path/headphone_control.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 

@@ -3,7 +3,7 @@
 // window's button, and what reaches the unit.
 #include "signal_path_fixture.h"
 
-#include "adaptive/signal_path_dialogs.h"
+#include "signal_path/signal_path_dialogs.h"
 #include "core/numbers.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

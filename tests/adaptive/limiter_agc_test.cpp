@@ -4,8 +4,8 @@
 // keys, and what reaches the unit.
 #include "signal_path_fixture.h"
 
-#include "adaptive/signal_path_labels.h"
-#include "adaptive/signal_path_dialogs.h"
+#include "signal_path/signal_path_labels.h"
+#include "signal_path/signal_path_dialogs.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 

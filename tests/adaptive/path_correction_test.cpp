@@ -4,7 +4,7 @@
 // the unit.
 #include "signal_path_fixture.h"
 
-#include "adaptive/path_correction.h"
+#include "signal_path/path_correction.h"
 #include "main/apply_dsp_setup.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"

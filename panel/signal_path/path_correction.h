@@ -4,8 +4,8 @@
 // headphones with their volume and mute. While it is open the headphone path
 // is held in a fixed alignment state; its unload puts back what it saved
 // (the volume and mute set here stay).
-#ifndef PANEL_ADAPTIVE_PATH_CORRECTION_H
-#define PANEL_ADAPTIVE_PATH_CORRECTION_H
+#ifndef PANEL_SIGNAL_PATH_PATH_CORRECTION_H
+#define PANEL_SIGNAL_PATH_PATH_CORRECTION_H
 
 #include "core/tables.h"
 #include "main/headphone_panel_switch.h"

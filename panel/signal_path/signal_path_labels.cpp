@@ -1,4 +1,4 @@
-#include "adaptive/signal_path_labels.h"
+#include "signal_path/signal_path_labels.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "adaptive/dsp_setup_dialog.h"
+#include "signal_path/dsp_setup_dialog.h"
 
-#include "adaptive/signal_path_support.h"
+#include "signal_path/signal_path_support.h"
 #include "main/main_window_controls.h"
 #include "settings/dsp_setup.h"
 #include "settings/settings.h"

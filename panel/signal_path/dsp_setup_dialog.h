@@ -4,8 +4,8 @@
 // stage-count button (only the count changed), whose handler re-applies the
 // setup. Cancel, Esc and the close box discard the choice. Always modal, with
 // the main window left shown.
-#ifndef PANEL_ADAPTIVE_DSP_SETUP_DIALOG_H
-#define PANEL_ADAPTIVE_DSP_SETUP_DIALOG_H
+#ifndef PANEL_SIGNAL_PATH_DSP_SETUP_DIALOG_H
+#define PANEL_SIGNAL_PATH_DSP_SETUP_DIALOG_H
 
 #include "ui/controls.h"
 #include "ui/form.h"

@@ -1,7 +1,7 @@
-#include "adaptive/headphone_control.h"
+#include "signal_path/headphone_control.h"
 
-#include "adaptive/path_correction.h"
-#include "adaptive/signal_path_support.h"
+#include "signal_path/path_correction.h"
+#include "signal_path/signal_path_support.h"
 #include "core/numbers.h"
 #include "main/control_windows.h"
 #include "main/main_window_controls.h"

@@ -1,9 +1,9 @@
-#include "adaptive/signal_path_windows.h"
+#include "signal_path/signal_path_windows.h"
 
-#include "adaptive/dsp_setup_dialog.h"
-#include "adaptive/headphone_control.h"
-#include "adaptive/path_correction.h"
-#include "adaptive/signal_path_dialogs.h"
+#include "signal_path/dsp_setup_dialog.h"
+#include "signal_path/headphone_control.h"
+#include "signal_path/path_correction.h"
+#include "signal_path/signal_path_dialogs.h"
 #include "ui/form.h"
 
 namespace {

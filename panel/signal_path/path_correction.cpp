@@ -1,6 +1,6 @@
-#include "adaptive/path_correction.h"
+#include "signal_path/path_correction.h"
 
-#include "adaptive/signal_path_support.h"
+#include "signal_path/signal_path_support.h"
 #include "core/numbers.h"
 #include "core/path_delay.h"
 #include "main/control_windows.h"

@@ -8,8 +8,8 @@
 // displays' Close and Print buttons back while a display is shown
 // (restoreAfterControlWindow), and destroys the dialog, so the next use loads
 // it afresh.
-#ifndef PANEL_ADAPTIVE_SIGNAL_PATH_DIALOGS_H
-#define PANEL_ADAPTIVE_SIGNAL_PATH_DIALOGS_H
+#ifndef PANEL_SIGNAL_PATH_SIGNAL_PATH_DIALOGS_H
+#define PANEL_SIGNAL_PATH_SIGNAL_PATH_DIALOGS_H
 
 #include "main/main_window_controls.h"
 #include "ui/controls.h"

@@ -3,8 +3,8 @@
 // the headphone controls to the unit's front panel and greys the dialog's
 // own. The main window's Settings item works through that check box
 // (main/headphone_panel_switch.h).
-#ifndef PANEL_ADAPTIVE_HEADPHONE_CONTROL_H
-#define PANEL_ADAPTIVE_HEADPHONE_CONTROL_H
+#ifndef PANEL_SIGNAL_PATH_HEADPHONE_CONTROL_H
+#define PANEL_SIGNAL_PATH_HEADPHONE_CONTROL_H
 
 #include "core/tables.h"
 #include "main/headphone_panel_switch.h"

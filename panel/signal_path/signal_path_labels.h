@@ -6,8 +6,8 @@
 // A stored index the dialogs do not offer is worded as their load leaves it:
 // a release, threshold or maximum-gain index outside the options as index 0,
 // a link other than 0 as "Linked".
-#ifndef PANEL_ADAPTIVE_SIGNAL_PATH_LABELS_H
-#define PANEL_ADAPTIVE_SIGNAL_PATH_LABELS_H
+#ifndef PANEL_SIGNAL_PATH_SIGNAL_PATH_LABELS_H
+#define PANEL_SIGNAL_PATH_SIGNAL_PATH_LABELS_H
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "adaptive/signal_path_support.h"
+#include "signal_path/signal_path_support.h"
 
 #include "link/display_windows.h"
 #include "main/main_window_controls.h"

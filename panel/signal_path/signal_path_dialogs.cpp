@@ -1,7 +1,7 @@
-#include "adaptive/signal_path_dialogs.h"
+#include "signal_path/signal_path_dialogs.h"
 
-#include "adaptive/signal_path_labels.h"
-#include "adaptive/signal_path_support.h"
+#include "signal_path/signal_path_labels.h"
+#include "signal_path/signal_path_support.h"
 #include "core/numbers.h"
 #include "main/control_windows.h"
 #include "main/main_window_controls.h"

@@ -1,6 +1,6 @@
 // Steps the signal-path dialogs share.
-#ifndef PANEL_ADAPTIVE_SIGNAL_PATH_SUPPORT_H
-#define PANEL_ADAPTIVE_SIGNAL_PATH_SUPPORT_H
+#ifndef PANEL_SIGNAL_PATH_SIGNAL_PATH_SUPPORT_H
+#define PANEL_SIGNAL_PATH_SIGNAL_PATH_SUPPORT_H
 
 #include <QColor>
 
