@@ -5,7 +5,7 @@
 
 #include "core/process_state.h"
 
-#include "../core/qstring_print.h"
+#include "../../core/qstring_print.h"
 
 #include <gtest/gtest.h>
 

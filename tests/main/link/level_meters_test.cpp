@@ -3,7 +3,7 @@
 
 #include "link/unit_status.h"
 #include "main/level_meters.h"
-#include "../panel_support/interface_stand_ins.h"
+#include "../../panel_support/interface_stand_ins.h"
 
 #include <memory>
 #include "settings/panel_state.h"

@@ -10,7 +10,7 @@
 #include "main/level_meters.h"
 #include "main/main_state.h"
 #include "main/poll_step.h"
-#include "../panel_support/interface_stand_ins.h"
+#include "../../panel_support/interface_stand_ins.h"
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 #include "settings/stage_parameters.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../core/qstring_print.h"
+#include "../../core/qstring_print.h"
 #include "dynamics_print.h"
 #include "equalizers/dynamics_labels.h"
 #include "link/unit_status.h"

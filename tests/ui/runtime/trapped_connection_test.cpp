@@ -6,7 +6,7 @@
 #include "ui/trapped_connection.h"
 #include "ui/ui_script.h"
 
-#include "../core/qstring_print.h"
+#include "../../core/qstring_print.h"
 
 #include <gtest/gtest.h>
 

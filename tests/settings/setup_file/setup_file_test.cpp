@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "test_files.h"
-#include "../panel_support/interface_stand_ins.h"
+#include "../../panel_support/interface_stand_ins.h"
 #include "core/program_info.h"
 #include "panel_state.h"
 #include "settings/settings.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "../core/qstring_print.h"
+#include "../../core/qstring_print.h"
 #include "dynamics_print.h"
 #include "equalizers/dynamics_curve.h"
 #include "equalizers/dynamics_labels.h"
