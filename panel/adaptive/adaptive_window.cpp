@@ -44,8 +44,8 @@ const StageWindowRow kOneChannelRow{"Ctl1CH", "1-Channel Adaptive", 0, ServedKin
                                     OkRole::DefaultAndCancel, Activation::Own};
 const StageWindowRow kTwoChannelRow{"Ctl2CH", "Reference Canceller", 0, ServedKind::Stage, InOutCaptions::Filter,
                                     OkRole::DefaultAndCancel, Activation::Own};
-const AdaptiveWindowTraits kOneChannel{AdaptiveKind::OneChannel, &kOneChannelRow, 4};
-const AdaptiveWindowTraits kTwoChannel{AdaptiveKind::TwoChannel, &kTwoChannelRow, 6};
+const AdaptiveWindowDifferences kOneChannel{AdaptiveKind::OneChannel, &kOneChannelRow, 4};
+const AdaptiveWindowDifferences kTwoChannel{AdaptiveKind::TwoChannel, &kTwoChannelRow, 6};
 
 QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
 {
@@ -102,8 +102,8 @@ int16_t adaptiveMeterDarkCells(int32_t level)
     return LevelToBargraphSegment(20.0 * std::log10(static_cast<double>(level) / kFullScaleLevel));
 }
 
-AdaptiveFilterWindow::AdaptiveFilterWindow(const AdaptiveWindowTraits& traits)
-    : StageWindow(*traits.row), traits_(traits)
+AdaptiveFilterWindow::AdaptiveFilterWindow(const AdaptiveWindowDifferences& differences)
+    : StageWindow(*differences.row), differences_(differences)
 {
     buildControls();
 }
@@ -159,10 +159,10 @@ void AdaptiveFilterWindow::buildControls()
     addOption(AdaptMode, Frame3, "AdaptMode", 1, QStringLiteral("Auto"), 2160, 900, 1095);
 
     Frame5 = frame(this, "Frame5", one ? "Processor Output" : "Output", 3600, 120, 3375, 615);
-    addOption(ProcessOutput, Frame5, "ProcessOutput", 1, processOutputCaption(traits_.kind, 1), 120, 270, 1500);
-    addOption(ProcessOutput, Frame5, "ProcessOutput", 0, processOutputCaption(traits_.kind, 0), 1740, 270, 1500);
+    addOption(ProcessOutput, Frame5, "ProcessOutput", 1, processOutputCaption(differences_.kind, 1), 120, 270, 1500);
+    addOption(ProcessOutput, Frame5, "ProcessOutput", 0, processOutputCaption(differences_.kind, 0), 1740, 270, 1500);
 
-    const int conditionRows = traits_.lastCondition + 1;
+    const int conditionRows = differences_.lastCondition + 1;
     // Tall enough for its conditions and for the threshold under its slider
     // (the five conditions of the 1-channel window end above the threshold).
     ConditionFrame = frame(this, one ? "Frame6" : "Frame7", "Conditional Adaptation", 3600, 840,
@@ -319,7 +319,7 @@ void AdaptiveFilterWindow::loadStep()
     }
 
     // 3.
-    conditionSetting() = std::clamp<int16_t>(conditionSetting(), 0, traits_.lastCondition);
+    conditionSetting() = std::clamp<int16_t>(conditionSetting(), 0, differences_.lastCondition);
 
     // 4.
     FSizeFrame->setTitle(filterSizeFrameCaption(S.StageMaxFilterSize(servedIndex())));

@@ -28,7 +28,7 @@ class QPushButton;
 class QTimer;
 
 // What the two windows do differently.
-struct AdaptiveWindowTraits {
+struct AdaptiveWindowDifferences {
     AdaptiveKind kind;
     const StageWindowRow* row;  // the frame's row: name, design caption, keys, activation
     int16_t lastCondition;      // AdaptSelect 0..lastCondition
@@ -37,10 +37,10 @@ struct AdaptiveWindowTraits {
 class AdaptiveFilterWindow : public StageWindow {
     Q_OBJECT
 public:
-    explicit AdaptiveFilterWindow(const AdaptiveWindowTraits& traits);
+    explicit AdaptiveFilterWindow(const AdaptiveWindowDifferences& differences);
     ~AdaptiveFilterWindow() override;
 
-    const AdaptiveWindowTraits& traits() const { return traits_; }
+    const AdaptiveWindowDifferences& differences() const { return differences_; }
     // The stage the window was loaded for.
     int16_t stage() const { return servedIndex(); }
 
@@ -114,7 +114,7 @@ protected:
     void activationStep() override;
 
 private:
-    bool oneChannel() const { return traits_.kind == AdaptiveKind::OneChannel; }
+    bool oneChannel() const { return differences_.kind == AdaptiveKind::OneChannel; }
     int16_t& filterSizeSetting() const;
     int16_t& spanSetting() const;
     int16_t& rateSetting() const;
@@ -127,7 +127,7 @@ private:
     void drawMeter(int darkCells);
     void buildControls();
 
-    AdaptiveWindowTraits traits_;
+    AdaptiveWindowDifferences differences_;
 };
 
 // The two windows under their names.

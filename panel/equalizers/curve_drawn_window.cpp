@@ -38,8 +38,8 @@ const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kGridGreen(0, 128, 0);
 
-const CurveWindowRow kHiResRow{"CtlHiRes", CurveOwner::HiResStage, 3120, 395, "Hi-Res Graphic Edit"};
-const CurveWindowRow kEdgeRow{"CtlEDGE", CurveOwner::SpectralEqualizer, 3135, 360, nullptr};
+const CurveWindowDifferences kHiResDifferences{"CtlHiRes", CurveOwner::HiResStage, 3120, 395, "Hi-Res Graphic Edit"};
+const CurveWindowDifferences kEdgeDifferences{"CtlEDGE", CurveOwner::SpectralEqualizer, 3135, 360, nullptr};
 
 ui::Pen solid(const QColor& color)
 {
@@ -131,7 +131,7 @@ void EDGEDrop::Command2_Click()
 // ---------------------------------------------------------------------------
 // The curve windows.
 
-CurveDrawnWindow::CurveDrawnWindow(const CurveWindowRow& differences)
+CurveDrawnWindow::CurveDrawnWindow(const CurveWindowDifferences& differences)
     : StageWindow(stageWindowRow(differences.formName)), differences_(differences),
       edit_(curve_edit::lastPointOf(differences.owner))
 {
@@ -537,6 +537,6 @@ void CurveDrawnWindow::CommitCurve()
     curve_edit::commitCurve(target(), curve_edit::readCurve(target()));
 }
 
-CtlHiRes::CtlHiRes() : CurveDrawnWindow(kHiResRow) {}
+CtlHiRes::CtlHiRes() : CurveDrawnWindow(kHiResDifferences) {}
 
-CtlEDGE::CtlEDGE() : CurveDrawnWindow(kEdgeRow) {}
+CtlEDGE::CtlEDGE() : CurveDrawnWindow(kEdgeDifferences) {}

@@ -5,15 +5,15 @@
 // and where the few places differ. EDGEDrop asks, for the Edit button of
 // both, how far the curve is lowered before a part of it is redrawn.
 //
-// The edit works on the window's own copy of the curve (filters/curve_edit.h);
+// The edit works on the window's own copy of the curve (equalizers/curve_edit.h);
 // the shared table only receives a finished curve, at completion, Normalize
 // or a recall, and is then sent to the unit at once.
 #ifndef PANEL_EQUALIZERS_CURVE_DRAWN_WINDOW_H
 #define PANEL_EQUALIZERS_CURVE_DRAWN_WINDOW_H
 
 #include "core/process_state.h"
-#include "filters/curve_commit.h"
-#include "filters/curve_edit.h"
+#include "equalizers/curve_commit.h"
+#include "equalizers/curve_edit.h"
 #include "filters/stage_window.h"
 
 #include <QString>
@@ -55,7 +55,7 @@ public:
 };
 
 // What differs between the two curve windows.
-struct CurveWindowRow {
+struct CurveWindowDifferences {
     const char* formName;
     curve_edit::CurveOwner owner;
     int clientHeight;   // twips
@@ -66,9 +66,9 @@ struct CurveWindowRow {
 class CurveDrawnWindow : public StageWindow {
     Q_OBJECT
 public:
-    explicit CurveDrawnWindow(const CurveWindowRow& differences);
+    explicit CurveDrawnWindow(const CurveWindowDifferences& differences);
 
-    const CurveWindowRow& differences() const { return differences_; }
+    const CurveWindowDifferences& differences() const { return differences_; }
     const curve_edit::CurveEdit& edit() const { return edit_; }
     curve_edit::CurveTarget target() const { return {differences_.owner, servedIndex()}; }
 
@@ -126,7 +126,7 @@ private:
     void refreshFromTable();
     int16_t recallOrStore(int16_t mode);
 
-    const CurveWindowRow& differences_;
+    const CurveWindowDifferences& differences_;
     curve_edit::CurveEdit edit_;
     bool inOutAllowed_ = false;
     // A finished curve waits for its commit while pending events run.

@@ -25,8 +25,8 @@ using dynamics::Spin;
 
 namespace {
 
-constexpr DynamicsWindowRow kFilterRow{"CtlLCE", DynamicsWindowKind::Filter, 6840, 1035, 8100, 1035, 180};
-constexpr DynamicsWindowRow kEqualizerRow{"CtlLCE_EQ", DynamicsWindowKind::Equalizer, 6900, 1395, 8400, 735, 240};
+constexpr DynamicsWindowDifferences kFilterDifferences{"CtlLCE", DynamicsWindowKind::Filter, 6840, 1035, 8100, 1035, 180};
+constexpr DynamicsWindowDifferences kEqualizerDifferences{"CtlLCE_EQ", DynamicsWindowKind::Equalizer, 6900, 1395, 8400, 735, 240};
 
 constexpr int kClientWidth = 9480;
 constexpr int kClientHeight = 6210;
@@ -49,8 +49,8 @@ bool holdsNumber(const QString& text, int value)
 
 } // namespace
 
-DynamicsWindow::DynamicsWindow(const DynamicsWindowRow& row)
-    : StageWindow(stageWindowRow(row.formName)), dynamicsRow_(row)
+DynamicsWindow::DynamicsWindow(const DynamicsWindowDifferences& differences)
+    : StageWindow(stageWindowRow(differences.formName)), differences_(differences)
 {
     dialogframe::setClientTwips(*this, kClientWidth, kClientHeight);
     buildControls();
@@ -118,15 +118,15 @@ void DynamicsWindow::buildControls()
                                         6840, 3000, 2295, 375);
     Frame1 = ui::make<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Current Gain"), 6840, 3600, 2295, 1815);
     FilterControl = ui::make<QPushButton>(this, QStringLiteral("FilterControl"), inOutOutCaption(row().inOutCaptions),
-                                          dynamicsRow_.filterControlLeft, 5700, dynamicsRow_.filterControlWidth, 375);
+                                          differences_.filterControlLeft, 5700, differences_.filterControlWidth, 375);
     FilterControl->setFont(bold);
-    OKButton = ui::make<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("&OK"), dynamicsRow_.okLeft,
-                                     5700, dynamicsRow_.okWidth, 375);
+    OKButton = ui::make<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("&OK"), differences_.okLeft,
+                                     5700, differences_.okWidth, 375);
     OKButton->setFont(bold);
 
     // The bars, their scales, the gain meter in Frame1, the marker on
     // Picture1 and LCE_Timer.
-    Meters = new DynamicsMeter(*this, *this, *Frame1, dynamicsRow_.gainLabelLeft);
+    Meters = new DynamicsMeter(*this, *this, *Frame1, differences_.gainLabelLeft);
 }
 
 void DynamicsWindow::connectHandlers()
@@ -186,7 +186,7 @@ void DynamicsWindow::activationStep()
     DrawTransferCurve(0);
     DrawThresholdMarkers(0);
     Meters->LCE_Timer->start();
-    if (dynamicsRow_.kind == DynamicsWindowKind::Equalizer)
+    if (differences_.kind == DynamicsWindowKind::Equalizer)
         EqualizerViewActive = -1;
 }
 
@@ -195,7 +195,7 @@ void DynamicsWindow::activationStep()
 void DynamicsWindow::OKButton_Click()
 {
     Meters->LCE_Timer->stop();
-    if (dynamicsRow_.kind == DynamicsWindowKind::Equalizer)
+    if (differences_.kind == DynamicsWindowKind::Equalizer)
         EqualizerViewActive = 0;
     closeWindow();
 }
@@ -212,7 +212,7 @@ void DynamicsWindow::LCE_Timer_Timer()
 
 int16_t DynamicsWindow::meterSlot() const
 {
-    return dynamicsLevelSlot(dynamicsRow_.kind, Settings.ChannelConfiguration, servedIndex());
+    return dynamicsLevelSlot(differences_.kind, Settings.ChannelConfiguration, servedIndex());
 }
 
 // ---- Values ----
@@ -224,7 +224,7 @@ dynamics::Values DynamicsWindow::workingValues() const
 
 dynamics::Values DynamicsWindow::storedValues() const
 {
-    return dynamicsRow_.kind == DynamicsWindowKind::Filter ? dynamics::storedStageValues(servedIndex())
+    return differences_.kind == DynamicsWindowKind::Filter ? dynamics::storedStageValues(servedIndex())
                                                            : dynamics::storedEqualizerValues(servedIndex());
 }
 
@@ -255,7 +255,7 @@ void DynamicsWindow::LoadLCESettings()
 
 void DynamicsWindow::StoreLCESettings()
 {
-    if (dynamicsRow_.kind == DynamicsWindowKind::Filter) {
+    if (differences_.kind == DynamicsWindowKind::Filter) {
         const int16_t stage = servedIndex();
         Settings.LceLimitThreshold(stage) = LimitThreshold;
         Settings.LceCompThreshold(stage) = CompThreshold;
@@ -666,6 +666,6 @@ void DynamicsWindow::Picture1_MouseUp(int button, int shift, double x, double y)
 
 // ---- The twins ----
 
-CtlLCE::CtlLCE() : DynamicsWindow(kFilterRow) {}
+CtlLCE::CtlLCE() : DynamicsWindow(kFilterDifferences) {}
 
-CtlLCE_EQ::CtlLCE_EQ() : DynamicsWindow(kEqualizerRow) {}
+CtlLCE_EQ::CtlLCE_EQ() : DynamicsWindow(kEqualizerDifferences) {}

@@ -35,7 +35,7 @@ class UpDown;
 } // namespace ui
 
 // What tells the two windows apart beyond the frame's row.
-struct DynamicsWindowRow {
+struct DynamicsWindowDifferences {
     const char* formName;
     DynamicsWindowKind kind;
     int filterControlLeft, filterControlWidth;
@@ -46,7 +46,7 @@ struct DynamicsWindowRow {
 class DynamicsWindow : public StageWindow, public DynamicsMeterWindow {
     Q_OBJECT
 public:
-    const DynamicsWindowRow& dynamicsRow() const { return dynamicsRow_; }
+    const DynamicsWindowDifferences& differences() const { return differences_; }
 
     // Procedures of the window.
     void CalculateLCECurve();
@@ -140,7 +140,7 @@ public:
     QColor Yellow, Green, Red, White, Black, LightRed, DarkGrey, Cyan, GridGreen;
 
 protected:
-    explicit DynamicsWindow(const DynamicsWindowRow& row);
+    explicit DynamicsWindow(const DynamicsWindowDifferences& differences);
 
     // Form_Load after the frame's centring; activation (the frame's Form_Activate).
     void loadStep() override;
@@ -162,7 +162,7 @@ private:
     bool takeCompThreshold();
     bool takeTime(ui::LimitedTextBox& box, ui::UpDown& spin);
 
-    const DynamicsWindowRow& dynamicsRow_;
+    const DynamicsWindowDifferences& differences_;
 };
 
 class CtlLCE : public DynamicsWindow {

@@ -5,7 +5,7 @@
 #include "equalizers/dynamics_window.h"
 #include "equalizers/parametric_labels.h"
 #include "equalizers/parametric_windows.h"
-#include "equalizers/twenty_band_texts.h"
+#include "equalizers/twenty_band_labels.h"
 #include "equalizers/twenty_band_window.h"
 #include "filters/window_spec.h"
 #include "settings/settings.h"

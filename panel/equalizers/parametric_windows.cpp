@@ -24,12 +24,12 @@ constexpr int kDualFrameLefts[] = {1560, 3600};
 constexpr const char* kTriCaptions[] = {"Substage 1 (Wide)", "Substage 2 (Mid)", "Substage 3 (Wide)"};
 constexpr const char* kDualCaptions[] = {"Substage 1 (Wide)", "Substage 2 (Wide)"};
 
-const ParametricTwin kTriParametric{
+const ParametricDifferences kTriParametric{
     "CtlParEq", ParametricWindowKind::TriParametric, 4, 3, 9210, 4260, 180, 1815, kTriFrameLefts, kTriCaptions,
     2895, 420, 480, 720, 3030, 7320, 1815,
     "Suggestion: Adjust each substage separately, with all other substages clicked out.", 840, 7095};
 
-const ParametricTwin kDualParametric{
+const ParametricDifferences kDualParametric{
     "CtPar2Eq", ParametricWindowKind::DualParametric, 2, 2, 7290, 4215, 240, 1935, kDualFrameLefts, kDualCaptions,
     2835, 480, 540, 780, 3000, 5640, 1575,
     "Suggestion: Adjust each substage separately, with other substage clicked out.", 240, 6735};
@@ -65,67 +65,67 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent* event)
         onClick();
 }
 
-ParametricWindow::ParametricWindow(const ParametricTwin& twin)
-    : StageWindow(stageWindowRow(twin.formName)), twin_(twin)
+ParametricWindow::ParametricWindow(const ParametricDifferences& differences)
+    : StageWindow(stageWindowRow(differences.formName)), differences_(differences)
 {
-    dialogframe::setClientTwips(*this, twin.clientWidth, twin.clientHeight);
+    dialogframe::setClientTwips(*this, differences.clientWidth, differences.clientHeight);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    const bool tri = twin.kind == ParametricWindowKind::TriParametric;
+    const bool tri = differences.kind == ParametricWindowKind::TriParametric;
 
     // The input attenuator.
     auto* inputFrame = ui::make<ClickableFrame>(this, QStringLiteral("Frame1"), QStringLiteral("Input Atten"), 120, 60,
-                                                1335, twin.inputFrameHeight);
+                                                1335, differences.inputFrameHeight);
     frames.push_back(inputFrame);
     InputGainLabel = ui::make<QLabel>(inputFrame, QStringLiteral("InputGainLabel"), QStringLiteral("+99dB"),
-                                      twin.inputGainLabelLeft, 420, 570, 195);
+                                      differences.inputGainLabelLeft, 420, 570, 195);
     InputGainScroll =
         makeSlider(inputFrame, QStringLiteral("InputGainScroll"), Qt::Vertical, kParametricSliderHighest,
-                   kParametricSliderLowest, kParametricSliderLowest, 1, twin.inputGainScrollLeft, 660, 255, 1935);
+                   kParametricSliderLowest, kParametricSliderLowest, 1, differences.inputGainScrollLeft, 660, 255, 1935);
     ZeroButton = ui::make<QPushButton>(inputFrame, QStringLiteral("ZeroButton"), QStringLiteral("0"),
-                                       twin.zeroButtonLeft, 1500, 255, 255);
+                                       differences.zeroButtonLeft, 1500, 255, 255);
     InOutButton = ui::make<QPushButton>(this, QStringLiteral("InOutButton"), QStringLiteral("Filter In"), 120,
-                                        twin.inOutTop, 1335, 375);
+                                        differences.inOutTop, 1335, 375);
     OKButton = ui::make<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("OK"), 120, 3480, 1335, 375);
 
     // The substages shown, each in its frame; the filter window's fourth set
     // in a box that is never shown.
-    for (int s = 0; s < twin.shownSubstages; ++s) {
+    for (int s = 0; s < differences.shownSubstages; ++s) {
         const QString name = tri ? QStringLiteral("Frame%1").arg(s + 2)
                                  : (s == 0 ? QStringLiteral("Frame3D1") : QStringLiteral("Frame3D6"));
-        auto* frame = ui::make<ClickableFrame>(this, name, QString::fromLatin1(twin.substageCaptions[s]),
-                                               twin.substageFrameLefts[s], 60, twin.substageWidth, 3795);
+        auto* frame = ui::make<ClickableFrame>(this, name, QString::fromLatin1(differences.substageCaptions[s]),
+                                               differences.substageFrameLefts[s], 60, differences.substageWidth, 3795);
         frames.push_back(frame);
         buildSubstage(s, *frame);
     }
-    if (twin.controlSets > twin.shownSubstages) {
+    if (differences.controlSets > differences.shownSubstages) {
         Frame3D4 = ui::make<QWidget>(this, QStringLiteral("Frame3D4"), 7320, 120, 1815, 3735);
-        for (int s = twin.shownSubstages; s < twin.controlSets; ++s)
+        for (int s = differences.shownSubstages; s < differences.controlSets; ++s)
             buildSubstage(s, *Frame3D4);
         Frame3D4->hide();
     }
 
     auto* outputFrame = ui::make<ClickableFrame>(this, tri ? QStringLiteral("Frame5") : QStringLiteral("Frame2"),
-                                                 QStringLiteral("Output Level"), twin.outputFrameLeft, 60,
-                                                 twin.outputFrameWidth, 3795);
+                                                 QStringLiteral("Output Level"), differences.outputFrameLeft, 60,
+                                                 differences.outputFrameWidth, 3795);
     frames.push_back(outputFrame);
-    ui::make<QLabel>(this, QStringLiteral("SuggestionLabel"), QString::fromLatin1(twin.suggestion),
-                     twin.suggestionLeft, 3960, twin.suggestionWidth, 255);
+    ui::make<QLabel>(this, QStringLiteral("SuggestionLabel"), QString::fromLatin1(differences.suggestion),
+                     differences.suggestionLeft, 3960, differences.suggestionWidth, 255);
     if (Frame3D4 != nullptr)
         Frame3D4->raise(); // lies where the meter's frame is, and stays hidden
 
     QVector<QLineEdit*> boostBoxes;
     for (ui::CommitBox* box : BoostText)
         boostBoxes.push_back(box);
-    meter = new ParametricMeter(twin.kind, *outputFrame, boostBoxes);
+    meter = new ParametricMeter(differences.kind, *outputFrame, boostBoxes);
     Timer1 = meter->Timer1;
 
     setFrameButtons(OKButton, InOutButton);
     // Enter commits a box and presses nothing; the boxes keep it to themselves.
     setEnterPressesButtons(false);
 
-    for (int s = 0; s < twin.controlSets; ++s) {
+    for (int s = 0; s < differences.controlSets; ++s) {
         UI_CONNECT_TRAPPED(CenterScroll[s], &ui::ScrollBar::onChange, this, CenterScroll_Change, s);
         UI_CONNECT_TRAPPED(RatioScroll[s], &ui::ScrollBar::onChange, this, RatioScroll_Change, s);
         UI_CONNECT_TRAPPED(BoostScroll[s], &ui::ScrollBar::onChange, this, BoostScroll_Change, s);
@@ -160,7 +160,7 @@ ParametricWindow::ParametricWindow(const ParametricTwin& twin)
 
 void ParametricWindow::buildSubstage(int s, QWidget& frame)
 {
-    const int left = twin_.substageLeft;
+    const int left = differences_.substageLeft;
     const auto unitLabel = [&frame, left, s](const char* name, const char* unit, int top) {
         ui::make<QLabel>(&frame, indexed(name, s), QString::fromLatin1(unit), left + 1035, top + 90, 375, 195);
     };
@@ -195,34 +195,34 @@ float ParametricWindow::sampleFrequency() const
 float& ParametricWindow::centre(int s)
 {
     const auto sub = static_cast<int16_t>(s);
-    return twin_.kind == ParametricWindowKind::TriParametric ? Settings.TriParCenter(servedIndex(), sub)
+    return differences_.kind == ParametricWindowKind::TriParametric ? Settings.TriParCenter(servedIndex(), sub)
                                                               : Settings.DualParCenter(servedSlot(), sub);
 }
 
 float& ParametricWindow::ratio(int s)
 {
     const auto sub = static_cast<int16_t>(s);
-    return twin_.kind == ParametricWindowKind::TriParametric ? Settings.TriParWidth(servedIndex(), sub)
+    return differences_.kind == ParametricWindowKind::TriParametric ? Settings.TriParWidth(servedIndex(), sub)
                                                               : Settings.DualParWidth(servedSlot(), sub);
 }
 
 int16_t& ParametricWindow::boost(int s)
 {
     const auto sub = static_cast<int16_t>(s);
-    return twin_.kind == ParametricWindowKind::TriParametric ? Settings.TriParBoost(servedIndex(), sub)
+    return differences_.kind == ParametricWindowKind::TriParametric ? Settings.TriParBoost(servedIndex(), sub)
                                                               : Settings.DualParBoost(servedSlot(), sub);
 }
 
 int16_t& ParametricWindow::substageIn(int s)
 {
     const auto sub = static_cast<int16_t>(s);
-    return twin_.kind == ParametricWindowKind::TriParametric ? Settings.TriParSubstageIn(servedIndex(), sub)
+    return differences_.kind == ParametricWindowKind::TriParametric ? Settings.TriParSubstageIn(servedIndex(), sub)
                                                               : Settings.DualParSubstageIn(servedSlot(), sub);
 }
 
 int16_t& ParametricWindow::inputAtten()
 {
-    return twin_.kind == ParametricWindowKind::TriParametric ? Settings.TriParInputAtten(servedIndex())
+    return differences_.kind == ParametricWindowKind::TriParametric ? Settings.TriParInputAtten(servedIndex())
                                                               : Settings.DualParInputAtten(servedSlot());
 }
 
@@ -348,14 +348,14 @@ void ParametricWindow::loadStep()
     meter->serve(servedIndex());
     meter->takeColours();
     loadInOutButton();
-    for (int s = 0; s < twin_.controlSets; ++s)
+    for (int s = 0; s < differences_.controlSets; ++s)
         StageInOutButton[s]->setText(parametricSubstageCaption(substageIn(s)));
 
     InputGainScroll->setValue(inputAtten());
     InputGainScroll->setRange(kParametricGainTop, kParametricGainBottom);
 
     const float fs = sampleFrequency();
-    for (int s = 0; s < twin_.shownSubstages; ++s) {
+    for (int s = 0; s < differences_.shownSubstages; ++s) {
         limitParametricLoadValues(centre(s), ratio(s));
         RatioText[s]->setText(parametricRatioText(fs, centre(s), ratio(s)));
         RatioText_LostFocus(s);
@@ -366,12 +366,12 @@ void ParametricWindow::loadStep()
         BoostScroll[s]->setRange(kParametricBoostLeft, kParametricBoostRight);
     }
     // The hidden fourth set keeps no boost.
-    for (int s = twin_.shownSubstages; s < twin_.controlSets; ++s)
+    for (int s = differences_.shownSubstages; s < differences_.controlSets; ++s)
         BoostScroll[s]->setRange(0, 0);
 
     const int rightEnd = parametricCentreRightEnd(fs);
     const int leftEnd = parametricCentreLeftEnd(Settings.BandwidthIndex);
-    for (int s = 0; s < twin_.controlSets; ++s) {
+    for (int s = 0; s < differences_.controlSets; ++s) {
         CenterScroll[s]->setRange(CenterScroll[s]->Min(), rightEnd);
         CenterScroll[s]->setRange(leftEnd, CenterScroll[s]->Max());
     }

@@ -1,7 +1,7 @@
 // The parametric windows: CtlParEq edits a tri-parametric filter stage (three
 // substages shown, a fourth control set in the never-shown box Frame3D4),
 // CtPar2Eq a dual parametric equalizer (two substages, slot equalizer + 8).
-// One class: the twins differ only by the table below (ParametricTwin), and
+// One class: the twins differ only by the table below (ParametricDifferences), and
 // each is a thin subclass registered under its own name.
 //
 // Each substage has its own controls (arrays indexed by the substage): the
@@ -49,7 +49,7 @@ protected:
 };
 
 // What tells the twins apart.
-struct ParametricTwin {
+struct ParametricDifferences {
     const char* formName;
     ParametricWindowKind kind;
     int controlSets;     // substage control sets built (the filter window's fourth is hidden)
@@ -70,9 +70,9 @@ struct ParametricTwin {
 class ParametricWindow : public StageWindow {
     Q_OBJECT
 public:
-    explicit ParametricWindow(const ParametricTwin& twin);
+    explicit ParametricWindow(const ParametricDifferences& differences);
 
-    const ParametricTwin& twin() const { return twin_; }
+    const ParametricDifferences& differences() const { return differences_; }
 
     // Handlers (s: the substage).
     void CenterScroll_Change(int s);
@@ -122,7 +122,7 @@ private:
     float sampleFrequency() const;
     void buildSubstage(int s, QWidget& frame);
 
-    const ParametricTwin& twin_;
+    const ParametricDifferences& differences_;
 };
 
 class CtlParEq : public ParametricWindow {

@@ -20,8 +20,8 @@
 
 namespace {
 
-const TwentyBandTraits kEqualizerTraits{CtlEq::kFormName, true, 1, 1, 9240, 2745, 8400, 735};
-const TwentyBandTraits kFilterTraits{Ctl20Ban::kFormName, false, 5, 4, 9255, 2760, 8410, 725};
+const TwentyBandDifferences kEqualizerDifferences{CtlEq::kFormName, true, 1, 1, 9240, 2745, 8400, 735};
+const TwentyBandDifferences kFilterDifferences{Ctl20Ban::kFormName, false, 5, 4, 9255, 2760, 8410, 725};
 
 // The small bold face of the band labels: 6 points.
 QFont bandLabelFont()
@@ -31,10 +31,10 @@ QFont bandLabelFont()
 
 } // namespace
 
-TwentyBandWindow::TwentyBandWindow(const TwentyBandTraits& traits)
-    : StageWindow(stageWindowRow(traits.formName)), traits_(traits)
+TwentyBandWindow::TwentyBandWindow(const TwentyBandDifferences& differences)
+    : StageWindow(stageWindowRow(differences.formName)), differences_(differences)
 {
-    dialogframe::setClientTwips(*this, traits.clientWidth, traits.clientHeight);
+    dialogframe::setClientTwips(*this, differences.clientWidth, differences.clientHeight);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
@@ -49,7 +49,7 @@ TwentyBandWindow::TwentyBandWindow(const TwentyBandTraits& traits)
         GainSlider(i)->setObjectName(QStringLiteral("GainSlider") + index);
         ui::placeTwips(*GainSlider(i), left, 360, 255, 2055);
         GainSlider(i)->setSmallChange(1);
-        GainSlider(i)->setLargeChange(traits.pageStep);
+        GainSlider(i)->setLargeChange(differences.pageStep);
         Gain(i) = ui::make<QLabel>(this, QStringLiteral("Gain") + index, QStringLiteral("0"), left, 120, 315, 135);
         Gain(i)->setFont(small);
         Frequency(i) = ui::make<QLabel>(this, QStringLiteral("Frequency") + index, twentyBandFrequencyText(3, i), left,
@@ -65,8 +65,8 @@ TwentyBandWindow::TwentyBandWindow(const TwentyBandTraits& traits)
     Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("Make All 0dB"), 7800, 600, 1335, 375);
     Command7 = ui::make<QPushButton>(this, "Command7", QStringLiteral("All Down 1dB"), 7800, 1080, 1335, 375);
     Command3 = ui::make<QPushButton>(this, "Command3", QStringLiteral("Store"), 7800, 1560, 615, 375);
-    Command4 = ui::make<QPushButton>(this, "Command4", QStringLiteral("Recall"), traits.recallLeft, 1560,
-                                     traits.recallWidth, 375);
+    Command4 = ui::make<QPushButton>(this, "Command4", QStringLiteral("Recall"), differences.recallLeft, 1560,
+                                     differences.recallWidth, 375);
     Command5 = ui::make<QPushButton>(this, "Command5", inOutOutCaption(row().inOutCaptions), 7800, 2040, 1335, 255);
     Command2 = ui::make<QPushButton>(this, "Command2", QStringLiteral("OK"), 7920, 2400, 1095, 255);
     setFrameButtons(Command2, Command5);
@@ -94,7 +94,7 @@ TwentyBandWindow::TwentyBandWindow(const TwentyBandTraits& traits)
 
 int16_t& TwentyBandWindow::stored(int band)
 {
-    return traits_.equalizer ? Settings.GraphicGains(servedSlot(), band)
+    return differences_.equalizer ? Settings.GraphicGains(servedSlot(), band)
                              : Settings.TwentyBandGain(servedIndex(), band);
 }
 
@@ -116,7 +116,7 @@ void TwentyBandWindow::loadStep()
 
 void TwentyBandWindow::reload()
 {
-    const CurrentScope served(traits_.equalizer ? CurrentScope::Equalizer : CurrentScope::Stage, servedIndex());
+    const CurrentScope served(differences_.equalizer ? CurrentScope::Equalizer : CurrentScope::Stage, servedIndex());
     Form_Load();
 }
 
@@ -141,7 +141,7 @@ void TwentyBandWindow::GainSlider_Change(int16_t band)
         return;
     const int16_t value = static_cast<int16_t>(GainSlider(band)->Value());
     Gain(band)->setText(twentyBandGainText(value));
-    if (traits_.equalizer && Settings.ChannelConfiguration == 1) {
+    if (differences_.equalizer && Settings.ChannelConfiguration == 1) {
         // Linked channels share one curve; only this equalizer is marked, the
         // update run copies it to the other.
         Settings.GraphicGains(9, band) = value;
@@ -185,13 +185,13 @@ void TwentyBandWindow::Command7_Click()
 
 void TwentyBandWindow::Command3_Click()
 {
-    ChooseCurveMemory(traits_.curveMemoryKind, kCurveMemoryStore);
+    ChooseCurveMemory(differences_.curveMemoryKind, kCurveMemoryStore);
 }
 
 void TwentyBandWindow::Command4_Click()
 {
-    const int16_t result = ChooseCurveMemory(traits_.curveMemoryKind, kCurveMemoryRecall);
-    if (traits_.equalizer) {
+    const int16_t result = ChooseCurveMemory(differences_.curveMemoryKind, kCurveMemoryRecall);
+    if (differences_.equalizer) {
         // The equalizer reloads and is resent whatever the chooser did, also
         // after Cancel.
         reload();
@@ -205,5 +205,5 @@ void TwentyBandWindow::Command4_Click()
     }
 }
 
-CtlEq::CtlEq() : TwentyBandWindow(kEqualizerTraits) {}
-Ctl20Ban::Ctl20Ban() : TwentyBandWindow(kFilterTraits) {}
+CtlEq::CtlEq() : TwentyBandWindow(kEqualizerDifferences) {}
+Ctl20Ban::Ctl20Ban() : TwentyBandWindow(kFilterDifferences) {}

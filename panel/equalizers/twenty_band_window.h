@@ -8,7 +8,7 @@
 #define PANEL_EQUALIZERS_TWENTY_BAND_WINDOW_H
 
 #include "core/tables.h"
-#include "equalizers/twenty_band_texts.h"
+#include "equalizers/twenty_band_labels.h"
 #include "filters/stage_window.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class ScrollBar;
 }
 
 // What differs between the twins.
-struct TwentyBandTraits {
+struct TwentyBandDifferences {
     const char* formName;
     bool equalizer;          // CtlEq: an equalizer's curve; Ctl20Ban: a stage's
     int pageStep;            // what a click on a slider's track moves
@@ -57,7 +57,7 @@ public:
     QPushButton* Command2 = nullptr;
 
 protected:
-    explicit TwentyBandWindow(const TwentyBandTraits& traits);
+    explicit TwentyBandWindow(const TwentyBandDifferences& differences);
     void loadStep() override;
 
 private:
@@ -70,7 +70,7 @@ private:
     void applyBulkEdit(const TwentyBandCurve& curve);
     TwentyBandCurve sliderValues() const;
 
-    const TwentyBandTraits& traits_;
+    const TwentyBandDifferences& differences_;
     // Set while the load positions the sliders: their handlers then do nothing.
     int16_t loading_ = 0;
 };

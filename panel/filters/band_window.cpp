@@ -1,7 +1,7 @@
 #include "filters/band_window.h"
 
 #include "core/numbers.h"
-#include "filters/lowpass_labels.h"
+#include "filters/filter_labels.h"
 #include "settings/panel_state.h"
 #include "ui/beep.h"
 #include "ui/controls.h"

@@ -1,7 +1,7 @@
 #include "filters/bandpass_labels.h"
 
 #include "core/numbers.h"
-#include "filters/lowpass_labels.h"
+#include "filters/filter_labels.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "filters/comb_window.h"
 
 #include "core/numbers.h"
-#include "filters/lowpass_labels.h"
+#include "filters/filter_labels.h"
 #include "settings/settings.h"
 #include "ui/dialog_frame.h"
 #include "ui/labelled_slider.h"

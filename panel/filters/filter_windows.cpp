@@ -6,7 +6,7 @@
 #include "filters/comb_window.h"
 #include "filters/lowpass_labels.h"
 #include "filters/lowpass_window.h"
-#include "filters/multi_band_texts.h"
+#include "filters/multi_band_labels.h"
 #include "filters/multi_band_window.h"
 #include "filters/notch_labels.h"
 #include "filters/notch_window.h"

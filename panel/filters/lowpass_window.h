@@ -10,7 +10,7 @@
 #ifndef PANEL_FILTERS_LOWPASS_WINDOW_H
 #define PANEL_FILTERS_LOWPASS_WINDOW_H
 
-#include "filters/lowpass_labels.h"
+#include "filters/filter_labels.h"
 #include "filters/stage_window.h"
 #include "settings/settings.h"
 

@@ -26,9 +26,9 @@ constexpr int kBandsPerPage = 8;
 // The frequency sliders' design end; loading sets it to MaxFrequency.
 constexpr int kDesignMaxFrequency = 16000;
 
-const MultiBandTraits kNotchTraits{CtlMNotch::kFormName, MultiBandKind::Notch, "Notch", "Multiple Notch Destroy",
+const MultiBandDifferences kNotchDifferences{CtlMNotch::kFormName, MultiBandKind::Notch, "Notch", "Multiple Notch Destroy",
                                    9510, 3300};
-const MultiBandTraits kSlotTraits{CtlMSlot::kFormName, MultiBandKind::Slot, "Slot", "Multiple Slot Destroy", 9480,
+const MultiBandDifferences kSlotDifferences{CtlMSlot::kFormName, MultiBandKind::Slot, "Slot", "Multiple Slot Destroy", 9480,
                                   3210};
 
 bool isFrequencySlider(int16_t index)
@@ -55,15 +55,15 @@ ui::ScrollBar* makeBandSlider(QWidget* frame, int16_t index, int minEnd, int max
 
 } // namespace
 
-MultiBandWindow::MultiBandWindow(const MultiBandTraits& traits)
-    : StageWindow(stageWindowRow(traits.formName)), traits_(traits)
+MultiBandWindow::MultiBandWindow(const MultiBandDifferences& differences)
+    : StageWindow(stageWindowRow(differences.formName)), differences_(differences)
 {
-    dialogframe::setClientTwips(*this, traits.clientWidth, traits.clientHeight);
+    dialogframe::setClientTwips(*this, differences.clientWidth, differences.clientHeight);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
 
-    const QString band = QLatin1String(traits.bandName);
+    const QString band = QLatin1String(differences.bandName);
     for (int n = 1; n <= kMultiBandCount; ++n) {
         // Band n and band n + 8 share a place: one page shows 1..8, the other 9..16.
         const int left = 120 + 2040 * ((n - 1) % 4);
@@ -115,8 +115,8 @@ void MultiBandWindow::loadStep()
 
     const int16_t stage = servedIndex();
     for (int n = 1; n <= kMultiBandCount; ++n) {
-        HScroll(2 * n - 1)->setValue(multiBandFrequency(traits_.kind, stage, n));
-        HScroll(2 * n)->setValue(widthPositionOf(multiBandWidth(traits_.kind, stage, n)));
+        HScroll(2 * n - 1)->setValue(multiBandFrequency(differences_.kind, stage, n));
+        HScroll(2 * n)->setValue(widthPositionOf(multiBandWidth(differences_.kind, stage, n)));
     }
     // Every label written, whether its slider moved or not; this also stores
     // every width anew as the odd width of its slider position.
@@ -132,11 +132,11 @@ void MultiBandWindow::HScroll_Change(int16_t index)
     const int n = bandOf(index);
     const auto value = static_cast<int16_t>(HScroll(index)->Value());
     if (isFrequencySlider(index)) {
-        multiBandFrequency(traits_.kind, stage, n) = value;
+        multiBandFrequency(differences_.kind, stage, n) = value;
         FrequencyLabel(n)->setText(multiBandFrequencyText(value));
     } else {
         const int16_t width = widthAtPosition(value);
-        multiBandWidth(traits_.kind, stage, n) = width;
+        multiBandWidth(differences_.kind, stage, n) = width;
         WidthLabel(n)->setText(multiBandWidthText(width, Settings.SampleFrequency, Device.SlotLength(stage)));
     }
 }
@@ -179,7 +179,7 @@ void MultiBandWindow::SynthButton_Click()
 void MultiBandWindow::Command2_Click()
 {
     const ui::MessageAnswer answer = ui::messageBox(
-        QLatin1String(traits_.destroyTitle), QStringLiteral("Are you sure that you wish to destroy the filter?"),
+        QLatin1String(differences_.destroyTitle), QStringLiteral("Are you sure that you wish to destroy the filter?"),
         ui::MessageButtons::YesNo, ui::MessageIcon::Warning, 1);
     if (answer != ui::MessageAnswer::Yes)
         return;
@@ -188,8 +188,8 @@ void MultiBandWindow::Command2_Click()
     // only after the next Build.
     Synthesis.StageBuilt(stage) = 0;
     for (int n = 1; n <= kMultiBandCount; ++n) {
-        multiBandFrequency(traits_.kind, stage, n) = 0;
-        multiBandWidth(traits_.kind, stage, n) = 0;
+        multiBandFrequency(differences_.kind, stage, n) = 0;
+        multiBandWidth(differences_.kind, stage, n) = 0;
     }
     // The whole load again, for the stage this window serves.
     {
@@ -213,5 +213,5 @@ void MultiBandWindow::showPage(int page)
     Command4->setText(page == 1 ? QStringLiteral("Control 9-16") : QStringLiteral("Control 1-8"));
 }
 
-CtlMNotch::CtlMNotch() : MultiBandWindow(kNotchTraits) {}
-CtlMSlot::CtlMSlot() : MultiBandWindow(kSlotTraits) {}
+CtlMNotch::CtlMNotch() : MultiBandWindow(kNotchDifferences) {}
+CtlMSlot::CtlMSlot() : MultiBandWindow(kSlotDifferences) {}

@@ -7,7 +7,7 @@
 #define PANEL_FILTERS_MULTI_BAND_WINDOW_H
 
 #include "core/tables.h"
-#include "filters/multi_band_texts.h"
+#include "filters/multi_band_labels.h"
 #include "filters/stage_window.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class ScrollBar;
 }
 
 // What differs between the twins.
-struct MultiBandTraits {
+struct MultiBandDifferences {
     const char* formName;
     MultiBandKind kind;
     const char* bandName;      // "Notch": frames "Notch1 Freq/Width", labels Notch1Freq ...
@@ -52,13 +52,13 @@ public:
     QPushButton* Command1 = nullptr;
 
 protected:
-    explicit MultiBandWindow(const MultiBandTraits& traits);
+    explicit MultiBandWindow(const MultiBandDifferences& differences);
     void loadStep() override;
 
 private:
     void showPage(int page);
 
-    const MultiBandTraits& traits_;
+    const MultiBandDifferences& differences_;
 };
 
 class CtlMNotch : public MultiBandWindow {

@@ -1,7 +1,7 @@
 #include "filters/notch_window.h"
 
 #include "core/numbers.h"
-#include "filters/lowpass_labels.h"
+#include "filters/filter_labels.h"
 #include "ui/controls.h"
 #include "ui/dialog_frame.h"
 #include "ui/labelled_slider.h"

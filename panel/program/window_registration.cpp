@@ -6,10 +6,12 @@
 #include "filters/filter_windows.h"
 #include "main/splash.h"
 #include "reports/report_windows.h"
+#include "signal_path/signal_path_windows.h"
 
 void registerAllWindows()
 {
     registerPanelWindows();
+    registerSignalPathWindows();
     registerFilterWindows();
     registerEqualizerWindows();
     registerAdaptiveWindows();

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/program_info.h"
-#include "filters/curve_edit.h"
+#include "equalizers/curve_edit.h"
 #include "link/display_windows.h"
 #include "link/polls.h"
 #include "main/main_window_controls.h"

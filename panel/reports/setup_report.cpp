@@ -1,6 +1,6 @@
 #include "reports/setup_report.h"
 
-#include "adaptive/signal_path_captions.h"
+#include "signal_path/signal_path_labels.h"
 #include "core/numbers.h"
 #include "core/program_info.h"
 #include "link/display_windows.h"

@@ -12,11 +12,11 @@
 #include <functional>
 #include <string>
 
-#include "adaptive/dsp_setup_dialog.h"
+#include "signal_path/dsp_setup_dialog.h"
 #include "adaptive/fs_adjust.h"
-#include "adaptive/headphone_control.h"
-#include "adaptive/path_correction.h"
-#include "adaptive/signal_path_dialogs.h"
+#include "signal_path/headphone_control.h"
+#include "signal_path/path_correction.h"
+#include "signal_path/signal_path_dialogs.h"
 #include "adaptive/sif_window.h"
 #include "adaptive_fixture.h"
 #include "main/aux_memory.h"

@@ -7,8 +7,8 @@
 // is left as it was.
 #include "adaptive_fixture.h"
 
-#include "adaptive/headphone_control.h"
-#include "adaptive/path_correction.h"
+#include "signal_path/headphone_control.h"
+#include "signal_path/path_correction.h"
 #include "adaptive/sif_window.h"
 #include "displays/spectrum_analyzer.h"
 #include "equalizers/parametric_windows.h"

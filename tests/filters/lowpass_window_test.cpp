@@ -3,6 +3,7 @@
 // and the bytes a change brings to the unit.
 #include "stage_window_fixture.h"
 
+#include "filters/filter_labels.h"
 #include "filters/lowpass_labels.h"
 #include "filters/lowpass_window.h"
 #include "main/ravaza_control.h"

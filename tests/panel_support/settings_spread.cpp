@@ -1,7 +1,7 @@
 #include "settings_spread.h"
 
-#include "equalizers/twenty_band_texts.h"
-#include "filters/multi_band_texts.h"
+#include "equalizers/twenty_band_labels.h"
+#include "filters/multi_band_labels.h"
 #include "settings/settings.h"
 
 namespace {

@@ -1,8 +1,0 @@
-// Registers the signal-path dialogs: IHPFSetup, OHPFSetup, LimiterSetup,
-// AGCSetup, PathCorrection, HeadphoneControl and DSPSetup.
-#ifndef PANEL_ADAPTIVE_SIGNAL_PATH_WINDOWS_H
-#define PANEL_ADAPTIVE_SIGNAL_PATH_WINDOWS_H
-
-void registerSignalPathWindows();
-
-#endif
