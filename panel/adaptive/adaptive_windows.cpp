@@ -6,7 +6,7 @@
 #include "adaptive/sif_labels.h"
 #include "adaptive/sif_window.h"
 #include "core/numbers.h"
-#include "filters/window_spec.h"
+#include "filters/window_identity.h"
 #include "settings/settings.h"
 #include "settings/type_table.h"
 #include "ui/form.h"

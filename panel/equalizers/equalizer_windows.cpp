@@ -7,7 +7,7 @@
 #include "equalizers/parametric_windows.h"
 #include "equalizers/twenty_band_labels.h"
 #include "equalizers/twenty_band_window.h"
-#include "filters/window_spec.h"
+#include "filters/window_identity.h"
 #include "settings/settings.h"
 #include "settings/type_table.h"
 #include "ui/form.h"

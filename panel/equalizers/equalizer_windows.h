@@ -1,5 +1,5 @@
 // The equalizer and dynamics windows of this folder made known to the window
-// registry, each with its spec (filters/window_spec.h) (called by
+// registry, each with its identity (filters/window_identity.h) (called by
 // registerAllWindows, program/window_registration.h).
 #ifndef PANEL_EQUALIZERS_EQUALIZER_WINDOWS_H
 #define PANEL_EQUALIZERS_EQUALIZER_WINDOWS_H

@@ -10,7 +10,7 @@
 #include "filters/multi_band_window.h"
 #include "filters/notch_labels.h"
 #include "filters/notch_window.h"
-#include "filters/window_spec.h"
+#include "filters/window_identity.h"
 #include "settings/type_table.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The stage windows of this folder made known to the window registry, each
-// with its spec (filters/window_spec.h): the type it edits and its report
+// with its identity (filters/window_identity.h): the type it edits and its report
 // details (called by registerAllWindows, program/window_registration.h).
 #ifndef PANEL_FILTERS_FILTER_WINDOWS_H
 #define PANEL_FILTERS_FILTER_WINDOWS_H

@@ -1,6 +1,6 @@
 #include "filters/stage_window.h"
 
-#include "filters/window_spec.h"
+#include "filters/window_identity.h"
 
 #include "link/display_windows.h"
 #include "main/channel_labels.h"
@@ -41,18 +41,18 @@ bool liveDisplayVisible()
 std::vector<StageWindowRow> stageWindowRows()
 {
     std::vector<StageWindowRow> rows;
-    for (const WindowSpec& spec : windowSpecs()) {
-        if (spec.row != nullptr)
-            rows.push_back(*spec.row);
+    for (const WindowIdentity& identity : windowIdentities()) {
+        if (identity.row != nullptr)
+            rows.push_back(*identity.row);
     }
     return rows;
 }
 
 const StageWindowRow& stageWindowRow(std::string_view formName)
 {
-    for (const WindowSpec& spec : windowSpecs()) {
-        if (spec.row != nullptr && formName == spec.row->formName)
-            return *spec.row;
+    for (const WindowIdentity& identity : windowIdentities()) {
+        if (identity.row != nullptr && formName == identity.row->formName)
+            return *identity.row;
     }
     throw std::logic_error("no stage window row for " + std::string(formName));
 }

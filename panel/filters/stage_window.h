@@ -1,6 +1,6 @@
 // The frame of every stage and equalizer control window: one class that each
 // window derives from, set up by the window's row of stageWindowRow() (the row
-// is part of the window's spec, registered by its folder).
+// is part of the window's identity, registered by its folder).
 //
 // What the frame does, so that a window only adds its own controls and steps:
 //  - The served index. Form_Load records CurrentStage (filter windows) or
@@ -123,7 +123,7 @@ struct StageWindowRow {
 };
 
 // The row of a stage or equalizer window by its form name ("CtlLPF",
-// "CtPar2Eq" ...), from the registered window specs (filters/window_spec.h);
+// "CtPar2Eq" ...), from the registered window identities (filters/window_identity.h);
 // throws std::logic_error for a name without a row (not registered, or a
 // window that keeps its row itself: the adaptive and spectral inverse ones).
 const StageWindowRow& stageWindowRow(std::string_view formName);

@@ -186,9 +186,9 @@ namespace {
 // for a type no window prints details for.
 void appendTypeDetails(QString& report, ServedKind serves, int16_t index, int16_t type, int16_t indent)
 {
-    const WindowSpec* spec = windowSpecForType(serves, type);
-    if (spec != nullptr && spec->reportDetails != nullptr)
-        spec->reportDetails(report, index, indent);
+    const WindowIdentity* identity = windowIdentityForType(serves, type);
+    if (identity != nullptr && identity->reportDetails != nullptr)
+        identity->reportDetails(report, index, indent);
     else
         appendNoData(report, indent);
 }

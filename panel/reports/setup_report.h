@@ -14,7 +14,7 @@
 #ifndef PANEL_REPORTS_SETUP_REPORT_H
 #define PANEL_REPORTS_SETUP_REPORT_H
 
-#include "filters/window_spec.h"
+#include "filters/window_identity.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +24,7 @@
 namespace reports {
 
 // Appends indent blanks, text and a carriage return to report
-// (filters/window_spec.h, where the windows' report details reach it).
+// (filters/window_identity.h, where the windows' report details reach it).
 using ::AddReportLine;
 
 // Appends the whole report, dated now; false when it could not be built (no

@@ -9,7 +9,7 @@
 //       {"Label1", "Hz", 1200, 360, 375, 255});
 //
 // The slider is built with its design range and left at its Min end; a
-// window whose Part places it elsewhere before loading sets its value after
+// window that places it elsewhere before loading sets its value after
 // (before connecting its handlers). Handlers are connected by the window.
 #ifndef PANEL_UI_LABELLED_SLIDER_H
 #define PANEL_UI_LABELLED_SLIDER_H

@@ -4,7 +4,7 @@
 // the PC design actually do with each type.
 #include "stage_fixture.h"
 
-#include "filters/window_spec.h"
+#include "filters/window_identity.h"
 #include "panel_state.h"
 #include "settings/type_table.h"
 #include "ui/form.h"
@@ -120,44 +120,44 @@ TEST(TypeTable, CodesWithoutATypeFallBackToTheWindowsUsedToday)
 // The windows the panel registers: each type of either table is edited by
 // exactly one, the window the table names, and none edits a type the tables
 // do not list.
-TEST(TypeTable, EveryTypeHasExactlyOneRegisteredWindowSpec)
+TEST(TypeTable, EveryTypeHasExactlyOneRegisteredWindowIdentity)
 {
     resetPanelState();
     const auto specsOf = [](ServedKind serves, int16_t code) {
-        std::vector<const WindowSpec*> found;
-        for (const WindowSpec& spec : windowSpecs()) {
-            if (spec.serves == serves && spec.typeCode == code)
-                found.push_back(&spec);
+        std::vector<const WindowIdentity*> found;
+        for (const WindowIdentity& identity : windowIdentities()) {
+            if (identity.serves == serves && identity.typeCode == code)
+                found.push_back(&identity);
         }
         return found;
     };
     for (const FilterTypeRow& row : kFilterTypes) {
         SCOPED_TRACE(row.name);
-        const std::vector<const WindowSpec*> found = specsOf(ServedKind::Stage, typeCode(row.type));
+        const std::vector<const WindowIdentity*> found = specsOf(ServedKind::Stage, typeCode(row.type));
         ASSERT_EQ(found.size(), 1U);
         EXPECT_STREQ(found[0]->formName, row.windowName);
         EXPECT_TRUE(ui::Windows::isRegistered(row.windowName));
     }
     for (const EqualizerTypeRow& row : kEqualizerTypes) {
         SCOPED_TRACE(row.name);
-        const std::vector<const WindowSpec*> found = specsOf(ServedKind::Equalizer, typeCode(row.type));
+        const std::vector<const WindowIdentity*> found = specsOf(ServedKind::Equalizer, typeCode(row.type));
         ASSERT_EQ(found.size(), 1U);
         EXPECT_STREQ(found[0]->formName, row.windowName);
         EXPECT_TRUE(ui::Windows::isRegistered(row.windowName));
     }
-    EXPECT_EQ(windowSpecs().size(), std::size(kFilterTypes) + std::size(kEqualizerTypes));
-    // A spec's frame row is its window's; only the adaptive and the spectral
+    EXPECT_EQ(windowIdentities().size(), std::size(kFilterTypes) + std::size(kEqualizerTypes));
+    // An identity's frame row is its window's; only the adaptive and the spectral
     // inverse windows keep theirs beside their classes.
-    for (const WindowSpec& spec : windowSpecs()) {
-        SCOPED_TRACE(spec.formName);
-        const bool ownRow = spec.serves == ServedKind::Stage &&
-                            (spec.typeCode == typeCode(FilterType::TwoChannelAdaptive) ||
-                             spec.typeCode == typeCode(FilterType::OneChannelAdaptive) ||
-                             spec.typeCode == typeCode(FilterType::SpectralInverse));
-        ASSERT_EQ(spec.row == nullptr, ownRow);
-        if (spec.row != nullptr) {
-            EXPECT_STREQ(spec.row->formName, spec.formName);
-            EXPECT_EQ(spec.row->serves, spec.serves);
+    for (const WindowIdentity& identity : windowIdentities()) {
+        SCOPED_TRACE(identity.formName);
+        const bool ownRow = identity.serves == ServedKind::Stage &&
+                            (identity.typeCode == typeCode(FilterType::TwoChannelAdaptive) ||
+                             identity.typeCode == typeCode(FilterType::OneChannelAdaptive) ||
+                             identity.typeCode == typeCode(FilterType::SpectralInverse));
+        ASSERT_EQ(identity.row == nullptr, ownRow);
+        if (identity.row != nullptr) {
+            EXPECT_STREQ(identity.row->formName, identity.formName);
+            EXPECT_EQ(identity.row->serves, identity.serves);
         }
     }
 }
