@@ -126,6 +126,9 @@ void drawDone(QPainter& p, QRectF area)
 {
     drawUnit(p, QRectF(area.left() + 4, area.bottom() - 60, area.width() - 8, 32), false);
     p.setPen(QPen(QColor(40, 150, 60), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // A stroke only: the unit's brush is still set, and would fill the
+    // triangle the tick's two strokes enclose.
+    p.setBrush(Qt::NoBrush);
     QPainterPath tick;
     const QPointF c = area.center() - QPointF(0, 40);
     tick.moveTo(c + QPointF(-22, 0));

@@ -108,6 +108,14 @@ void setTextColor(QLabel& label, const QColor& color)
     label.setPalette(palette);
 }
 
+void setBackColor(QLabel& label, const QColor& color)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, color);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+}
+
 } // namespace
 
 int16_t sifYellowSignalForStage(int16_t configuration, int16_t stage)
@@ -157,6 +165,12 @@ void CtlSIF::buildControls()
 
     YellowMarkerLabel = label(this, "YellowMarkerLabel", QStringLiteral("YellowTrace = Filter Input"), 120, 3330, 3400);
     BlueMarkerLabel = label(this, "BlueMarkerLabel", QStringLiteral("BlueTrace = Filter Shape"), 3720, 3330, 3400);
+    // The legend in the graph's black: its yellow, cyan and overload red
+    // read there as on the traces, and not on the window's light grey.
+    for (QLabel* legend : {YellowMarkerLabel, BlueMarkerLabel}) {
+        setBackColor(*legend, kBlack);
+        legend->setIndent(4);
+    }
 
     Frame3 = frame(this, "Frame3", "Lower Attack Limit", 120, 3660, 3420, 915);
     HScroll1 = slider(Frame3, "HScroll1", Qt::Horizontal, 120, 270, 3180, 255, 10);

@@ -256,9 +256,9 @@ namespace {
 // selected option is a stop of the tab order (the first one while none is), so
 // Tab enters the group at its selection and the next Tab leaves the group. An
 // arrow key selects the nearest shown and enabled option in its direction; with
-// none there, the next option in index order (Right, Down) or the previous one
-// (Left, Up), round the end. The focus goes with it and its Click runs, as for
-// a click.
+// none there, it goes round by the layout (see roundTheEnd), not by the
+// options' indexes, which some groups lay out bottom to top. The focus goes
+// with it and its Click runs, as for a click.
 class RadioButtonGroup : public QButtonGroup {
 public:
     // The option that takes the focus from Tab.
@@ -305,9 +305,6 @@ private:
     QAbstractButton* nextOption(QAbstractButton& current, int key) const
     {
         const std::vector<QAbstractButton*> options = inIndexOrder();
-        auto placeOf = [](const QAbstractButton& option) {
-            return QRect(option.mapTo(option.window(), QPoint(0, 0)), option.size());
-        };
         const QRect from = placeOf(current);
         // The nearest option lying wholly beyond the current one's middle in
         // the key's direction (an option below but wider is not to the right).
@@ -333,15 +330,78 @@ private:
         }
         if (nearest != nullptr)
             return nearest;
-        const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;
-        const auto count = static_cast<std::ptrdiff_t>(options.size());
-        const std::ptrdiff_t at = std::find(options.begin(), options.end(), &current) - options.begin();
-        for (std::ptrdiff_t k = 1; k < count; ++k) {
-            QAbstractButton* option = options[static_cast<std::size_t>(((at + step * k) % count + count) % count)];
-            if (usable(*option))
-                return option;
+        return roundTheEnd(current, key, options);
+    }
+
+    // An option's place seen along an arrow key: `along` grows in the key's
+    // direction, and the next line of options (the next column for Down, the
+    // next row for Right) lies towards greater `across`. Up and Left look at
+    // the layout turned round, so that they mirror Down and Right.
+    struct Span {
+        int alongLow, alongHigh, acrossLow, acrossHigh;
+    };
+    static Span spanAlong(const QRect& r, int key)
+    {
+        switch (key) {
+        case Qt::Key_Down:
+            return {r.top(), r.bottom(), r.left(), r.right()};
+        case Qt::Key_Up:
+            return {-r.bottom(), -r.top(), -r.right(), -r.left()};
+        case Qt::Key_Right:
+            return {r.left(), r.right(), r.top(), r.bottom()};
+        default:
+            return {-r.right(), -r.left(), -r.bottom(), -r.top()};
         }
-        return nullptr;
+    }
+
+    // With no option in the key's direction: the first option of the next
+    // line by the layout (Down: the topmost of the next column to the right,
+    // after the last column the first; Up: the bottommost of the previous
+    // column; Right and Left the same by rows), so that a key never selects
+    // an option against its direction, whatever the options' index order.
+    QAbstractButton* roundTheEnd(QAbstractButton& current, int key,
+                                 const std::vector<QAbstractButton*>& options) const
+    {
+        struct Placed {
+            QAbstractButton* option;
+            Span span;
+        };
+        std::vector<Placed> placed;
+        for (QAbstractButton* option : options) {
+            if (option == &current || usable(*option))
+                placed.push_back({option, spanAlong(placeOf(*option), key)});
+        }
+        const Span from = spanAlong(placeOf(current), key);
+        // The lines wholly beyond the current option's middle; none: all, from the first.
+        std::vector<Placed> beyond;
+        for (const Placed& p : placed) {
+            if (p.option != &current && 2 * p.span.acrossLow > from.acrossLow + from.acrossHigh)
+                beyond.push_back(p);
+        }
+        const std::vector<Placed>& pool = beyond.empty() ? placed : beyond;
+        if (pool.empty())
+            return nullptr;
+        const Placed* lineStart = &pool.front();
+        for (const Placed& p : pool) {
+            if (p.span.acrossLow < lineStart->span.acrossLow)
+                lineStart = &p;
+        }
+        // The line: the options that begin before the middle of its first one.
+        const int lineMiddleTwice = lineStart->span.acrossLow + lineStart->span.acrossHigh;
+        const Placed* first = nullptr;
+        for (const Placed& p : pool) {
+            if (2 * p.span.acrossLow >= lineMiddleTwice)
+                continue;
+            if (first == nullptr || p.span.alongLow < first->span.alongLow ||
+                (p.span.alongLow == first->span.alongLow && p.span.acrossLow < first->span.acrossLow))
+                first = &p;
+        }
+        return first != nullptr && first->option != &current ? first->option : nullptr;
+    }
+
+    static QRect placeOf(const QAbstractButton& option)
+    {
+        return QRect(option.mapTo(option.window(), QPoint(0, 0)), option.size());
     }
 
     std::vector<QAbstractButton*> inIndexOrder() const

@@ -1,6 +1,7 @@
 #include "ui/plain_text_box.h"
 
 #include <QMimeData>
+#include <QTextCursor>
 
 namespace ui {
 
@@ -23,6 +24,17 @@ void PlainTextBox::insertFromMimeData(const QMimeData* source)
     const QString text = source->text();
     if (!text.isEmpty())
         insertPlainText(text);
+}
+
+QMimeData* PlainTextBox::createMimeDataFromSelection() const
+{
+    // The selection marks its line ends as paragraph separators.
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 } // namespace ui

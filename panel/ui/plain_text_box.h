@@ -6,6 +6,11 @@
 // clipboard without owner under X offers data of no format at all: the paste
 // killed the panel, and with it every change since start-up (the working
 // settings are written only at exit).
+//
+// What leaves the box (a copy, a cut, a drag) is plain text only: the box
+// holds nothing else, and the rich copy Qt makes of a selection by default
+// (markup and an office document, built as soon as anything reads the data)
+// froze the panel for seconds on a selection of a few megabytes.
 #ifndef PANEL_UI_PLAIN_TEXT_BOX_H
 #define PANEL_UI_PLAIN_TEXT_BOX_H
 
@@ -24,6 +29,7 @@ public:
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 };
 
 } // namespace ui

@@ -334,6 +334,55 @@ TEST_F(SifWindowTest, PictureGridMarkersAndLabels)
     EXPECT_EQ(w.AnalyzerBandwidth->text(), QStringLiteral("3234"));
 }
 
+// The trace legend stands on black, as the graph does: the Part's yellow and
+// cyan, and the overload's red, read there; on the window's light grey they
+// hardly differ from it.
+TEST_F(SifWindowTest, TheTraceLegendReadsOnBlackInEveryColourThePollGivesIt)
+{
+    struct Case {
+        const char* what;
+        QColor yellow, blue;  // the two labels' text colours
+    };
+    const Case cases[] = {
+        {"as the poll leaves them without an overload", QColor(255, 255, 0), QColor(0, 255, 255)},
+        {"on an overload", QColor(255, 0, 0), QColor(255, 0, 0)},
+    };
+    CtlSIF& w = open();
+    w.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SifLabels.YellowMarkerLabelColor = c.yellow;
+        SifLabels.BlueMarkerLabelColor = c.blue;
+        w.sifLabelsChanged();
+        for (QLabel* legend : {w.YellowMarkerLabel, w.BlueMarkerLabel}) {
+            SCOPED_TRACE(legend->objectName().toStdString());
+            const QColor text = legend == w.YellowMarkerLabel ? c.yellow : c.blue;
+            EXPECT_EQ(legend->palette().color(QPalette::WindowText), text);
+            const QImage shown = legend->grab().toImage();
+            // Black behind the text; the text's strongest pixels in its colour
+            // (smoothed, so not quite at full strength).
+            EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::black));
+            EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(Qt::black));
+            int strongest[3] = {0, 0, 0};
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    strongest[0] = std::max(strongest[0], pixel.red());
+                    strongest[1] = std::max(strongest[1], pixel.green());
+                    strongest[2] = std::max(strongest[2], pixel.blue());
+                }
+            }
+            const int wanted[3] = {text.red(), text.green(), text.blue()};
+            for (int channel = 0; channel < 3; ++channel) {
+                if (wanted[channel] == 0)
+                    EXPECT_EQ(strongest[channel], 0) << "channel " << channel;
+                else
+                    EXPECT_GT(strongest[channel], 160) << "channel " << channel;
+            }
+        }
+    }
+}
+
 // The poll step draws the grid, the markers and one segment of the traces on
 // every tick: ticks that draw what is already there repaint nothing, and a
 // segment with new levels repaints only inside the graph's frame.

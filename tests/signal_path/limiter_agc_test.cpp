@@ -9,6 +9,7 @@
 #include "settings/panel_state.h"
 #include "settings/settings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
@@ -214,6 +215,47 @@ TEST_F(LimiterAgcTest, ThresholdAndMaximumGainReachTheUnit)
     ASSERT_EQ(Settings.AgcLink, 1);
     optionCaptioned(agc.AGCRangeButton, "35dB")->click();
     EXPECT_EQ(sendChanges(), (std::vector<Sent>{{20, 73}, {19, 0x4049}}));
+}
+
+// The release times stand with "50 milliseconds" (index 3) at the top and
+// "400 milliseconds" (index 0) at the bottom: an arrow at either end goes
+// round to the other end, never back against its direction, and the unit
+// receives each choice.
+TEST_F(LimiterAgcTest, ReleaseTimeArrowsAtTheEndsGoRoundToTheOtherEnd)
+{
+    start();
+    auto& agc = load<AGCSetup>();
+    agc.show();
+    QApplication::setActiveWindow(&agc);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&agc));
+    optionCaptioned(agc.AGCTCButton, "400 milliseconds")->click();
+    sendChanges();
+    struct Case {
+        const char* from;
+        Qt::Key key;
+        const char* to;
+        int16_t stored;
+        std::vector<Sent> sent;
+    };
+    // The release index in bits 12-13 of the AGC word; the rest stays.
+    const Case cases[] = {
+        {"400 milliseconds", Qt::Key_Down, "50 milliseconds", 3, {{19, 0x78FF}}},
+        {"50 milliseconds", Qt::Key_Up, "400 milliseconds", 0, {{19, 0x48FF}}},
+        {"400 milliseconds", Qt::Key_Up, "200 milliseconds", 1, {{19, 0x58FF}}},
+        {"200 milliseconds", Qt::Key_Down, "400 milliseconds", 0, {{19, 0x48FF}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + (c.key == Qt::Key_Down ? " Down" : " Up"));
+        QRadioButton* from = optionCaptioned(agc.AGCTCButton, QString::fromLatin1(c.from));
+        ASSERT_TRUE(from->isChecked());
+        from->setFocus();
+        QTest::keyClick(from, c.key);
+        QRadioButton* to = optionCaptioned(agc.AGCTCButton, QString::fromLatin1(c.to));
+        EXPECT_TRUE(to->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), to);
+        EXPECT_EQ(Settings.AgcReleaseIndex, c.stored);
+        EXPECT_EQ(sendChanges(), c.sent);
+    }
 }
 
 TEST_F(LimiterAgcTest, EscCloseBoxAndOkUnloadAndTheOpenersLoadAfresh)

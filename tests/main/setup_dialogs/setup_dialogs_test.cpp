@@ -921,6 +921,27 @@ TEST_F(SetupDialogs, DescriptionBoxesTakeOnlyTextFromPastesAndDrops)
              keyInto(box, Qt::Key_V, Qt::ControlModifier);
          },
          "keep two\nlines"},
+        // A copy or a cut carries the text and nothing else: no markup or
+        // office document made of the selection.
+        {"copy and cut offer plain text only",
+         [&](QPlainTextEdit& box) {
+             box.setPlainText(QStringLiteral("two\nlines"));
+             box.selectAll();
+             keyInto(box, Qt::Key_C, Qt::ControlModifier);
+             ASSERT_NE(clipboard.mimeData(), nullptr);
+             EXPECT_EQ(clipboard.mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+             EXPECT_EQ(clipboard.text(), QStringLiteral("two\nlines"));
+             box.setPlainText(QStringLiteral("keep cut"));
+             QTextCursor cursor = box.textCursor();
+             cursor.movePosition(QTextCursor::End);
+             cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 3);
+             box.setTextCursor(cursor);
+             keyInto(box, Qt::Key_X, Qt::ControlModifier);
+             ASSERT_NE(clipboard.mimeData(), nullptr);
+             EXPECT_EQ(clipboard.mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+             EXPECT_EQ(clipboard.text(), QStringLiteral("cut"));
+         },
+         "keep "},
         {"drop of two lines",
          [&](QPlainTextEdit& box) {
              QMimeData data;

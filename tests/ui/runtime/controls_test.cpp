@@ -283,6 +283,59 @@ TEST(OptionGroup, ArrowKeysSelectTheNextShownEnabledOptionAndRunItsClick)
     }
 }
 
+// At the end of a group, an arrow goes round by the layout, never against its
+// direction: Down on the bottommost option continues at the top of the next
+// column (round to the first), Up at the bottom of the previous one; Right and
+// Left the same by rows. The same whatever the options' indexes: a column laid
+// out with its last index at the top, as the AGC release times are, included.
+TEST(OptionGroup, AnArrowAtTheEndOfTheGroupGoesRoundByTheLayout)
+{
+    enum class Layout {
+        BottomUp,    // one column, option 3 at the top and 0 at the bottom
+        TwoColumns,  // 0 and 1 down the left, 2 and 3 down the right
+    };
+    struct Case {
+        const char* name;
+        Layout layout;
+        int start;
+        Qt::Key key;
+        int selected;
+    };
+    const Case cases[] = {
+        {"bottom-up: Down from the bottom goes to the top", Layout::BottomUp, 0, Qt::Key_Down, 3},
+        {"bottom-up: Up from the top goes to the bottom", Layout::BottomUp, 3, Qt::Key_Up, 0},
+        {"bottom-up: Down on the way is the one below", Layout::BottomUp, 2, Qt::Key_Down, 1},
+        {"bottom-up: Up on the way is the one above", Layout::BottomUp, 1, Qt::Key_Up, 2},
+        {"bottom-up: Right with no column beside goes to the next row down", Layout::BottomUp, 3, Qt::Key_Right, 2},
+        {"bottom-up: Left with no column beside goes to the row above", Layout::BottomUp, 2, Qt::Key_Left, 3},
+        {"two columns: Down from the left's bottom, the right's top", Layout::TwoColumns, 1, Qt::Key_Down, 2},
+        {"two columns: Down from the right's bottom, round to the left's top", Layout::TwoColumns, 3, Qt::Key_Down, 0},
+        {"two columns: Up from the right's top, the left's bottom", Layout::TwoColumns, 2, Qt::Key_Up, 1},
+        {"two columns: Up from the left's top, round to the right's bottom", Layout::TwoColumns, 0, Qt::Key_Up, 3},
+        {"two columns: Right from the top row's end, the next row's start", Layout::TwoColumns, 2, Qt::Key_Right, 1},
+        {"two columns: Right from the last row's end, round to the first", Layout::TwoColumns, 3, Qt::Key_Right, 0},
+        {"two columns: Left from the second row's start, the first row's end", Layout::TwoColumns, 1, Qt::Key_Left, 2},
+        {"two columns: Left from the first row's start, round to the last", Layout::TwoColumns, 0, Qt::Key_Left, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionWindow w;
+        for (int i = 0; i < 4; ++i) {
+            if (c.layout == Layout::BottomUp)
+                w.options[i]->move(10, 40 + 20 * (3 - i));
+            else
+                w.options[i]->move(10 + 70 * (i / 2), 40 + 20 * (i % 2));
+        }
+        w.group.select(c.start);
+        w.options[c.start]->setFocus();
+        w.clicks.clear();
+        QTest::keyClick(w.options[c.start], c.key);
+        EXPECT_EQ(w.group.selected(), c.selected);
+        EXPECT_EQ(QApplication::focusWidget(), w.options[c.selected]);
+        EXPECT_EQ(w.clicks, std::vector<int>{c.selected});
+    }
+}
+
 TEST(OptionGroup, TabEntersAtTheSelectedOptionAndTheNextTabLeaves)
 {
     struct Case {
