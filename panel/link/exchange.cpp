@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "link/link_busy.h"
 #include "ui/error_trap.h"
+#include "ui/stand_by.h"
 
 #include <chrono>
 #include <thread>
@@ -63,6 +64,8 @@ int16_t waitForReply(int wanted, int32_t silence)
         }
         if (velq::elapsedHundredths(t0, clockReading()) >= silence || last >= wanted)
             return errors;
+        // A window shown for the wait (the splash at start-up) keeps its picture.
+        ui::keepStandByPainted();
         pauseBetweenLooks();
     }
 }

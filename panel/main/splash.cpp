@@ -12,6 +12,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/make_control.h"
 #include "ui/message_box.h"
+#include "ui/stand_by.h"
 
 #include <QDate>
 #include <QLabel>
@@ -74,6 +75,10 @@ void VELQStart::Form_Load()
     // The first update run of the unit, at the end of the main window's load,
     // restores the pointer.
     ui::setBusyPointer(true);
+
+    // Whole on the screen before the main window's load blocks on the line,
+    // and painted again from its waits.
+    ui::paintStandBy(*this);
 
     RavazaControl& main = ui::Windows::get<RavazaControl>();
     main.show();

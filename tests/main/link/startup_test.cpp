@@ -13,6 +13,8 @@
 #include "main/level_meters.h"
 #include "main/main_state.h"
 #include "main/ravaza_control.h"
+#include "main/splash.h"
+#include "core/program_info.h"
 #include "adaptive/adaptive_window.h"
 #include "reports/setup_report.h"
 #include "settings/setup_file.h"
@@ -29,6 +31,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -88,6 +93,100 @@ protected:
     QTemporaryDir folder;
     QString previousFolder;
 };
+
+// Counts the paint events a window receives.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the start shows of its splash, from the program's start through the
+// main window's load, which runs without an event loop.
+class SplashTest : public StartUpTest {
+protected:
+    struct Seen {
+        bool connected = false;
+        QImage screenAtConnect;   // the splash as the screen showed it
+        QImage splashAtConnect;   // the splash as it paints itself
+        int paintsBeforeConnect = 0;
+        int paintsAtConnect = 0;  // with the one the grab of the splash made
+        int paintsAtFirstBox = -1;
+    };
+
+    // Starts the program as its entry point does, the splash first.
+    Seen start()
+    {
+        Seen seen;
+        ui::Windows::registerWindow(VELQStart::kFormName, [this] {
+            auto* window = new VELQStart;
+            splash = window;
+            window->installEventFilter(&count);
+            return window;
+        });
+        connectStandInForTests() = [this, &seen] {
+            seen.connected = true;
+            seen.paintsBeforeConnect = count.paints;
+            if (!splash.isNull()) {
+                // Offscreen, the screen's picture of a window is its backing store.
+                seen.screenAtConnect = splash->screen()->grabWindow(splash->winId()).toImage();
+                seen.splashAtConnect = splash->grab().toImage();
+            }
+            seen.paintsAtConnect = count.paints;
+            InitComPort(*ui::Windows::loadAs<RavazaControl>());
+        };
+        script.onBox = [this, &seen](const ui::MessageBoxRequest&) {
+            if (seen.paintsAtFirstBox < 0)
+                seen.paintsAtFirstBox = count.paints;
+        };
+        ui::Windows::load(VELQStart::kFormName);
+        return seen;
+    }
+
+    static void expectWholeOnScreen(const Seen& seen)
+    {
+        ASSERT_TRUE(seen.connected);
+        ASSERT_FALSE(seen.screenAtConnect.isNull());
+        EXPECT_GT(seen.paintsBeforeConnect, 0);
+        EXPECT_EQ(seen.screenAtConnect.size(), seen.splashAtConnect.size());
+        EXPECT_TRUE(seen.screenAtConnect.convertToFormat(QImage::Format_RGB32) ==
+                    seen.splashAtConnect.convertToFormat(QImage::Format_RGB32))
+            << "the screen does not show the splash as it paints itself";
+    }
+
+    QPointer<VELQStart> splash;
+    PaintCount count;
+};
+
+TEST_F(SplashTest, IsOnTheScreenWithItsTextsBeforeTheMainWindowsLoadConnects)
+{
+    const Seen seen = start();
+    expectWholeOnScreen(seen);
+    EXPECT_TRUE(script.messageBoxes().empty());
+    EXPECT_EQ(Link.PortOpen, -1);
+    // The main window's load closed it.
+    EXPECT_FALSE(ui::Windows::isLoaded(VELQStart::kFormName));
+}
+
+// A unit that never answers the version query keeps the load waiting five
+// tries long, then the box says so: the splash shows throughout, painted again
+// from the waits (which run no event).
+TEST_F(SplashTest, StaysPaintedWhileTheLoadWaitsOnASilentUnit)
+{
+    unit.queueAnswers(CmdGetVersion, std::vector<sim::Answer>(5));
+    const Seen seen = start();
+    expectWholeOnScreen(seen);
+    ASSERT_FALSE(script.messageBoxes().empty());
+    EXPECT_EQ(script.messageBoxes().front().title, program::title() + " Firmware Unreliable");
+    EXPECT_GT(seen.paintsAtFirstBox, seen.paintsAtConnect);
+}
 
 TEST_F(StartUpTest, StartUpConnectsMetersFollowTheUnitChangesAreSentAndExitClosesThePort)
 {
