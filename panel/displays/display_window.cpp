@@ -7,10 +7,14 @@
 #include "ui/error_trap.h"
 #include "ui/make_control.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,10 +43,30 @@ WindowState windowStateOf(const QWidget& window)
     return WindowState::Normal;
 }
 
-QSize frameExtraPixels(const QWidget& window)
+namespace {
+
+QSize ownFrameExtraPixels(const QWidget& window)
 {
     const QSize extra = window.frameGeometry().size() - window.size();
     return QSize(std::max(extra.width(), 0), std::max(extra.height(), 0));
+}
+
+} // namespace
+
+QSize frameExtraPixels(const QWidget& window)
+{
+    const QSize own = ownFrameExtraPixels(window);
+    if (!own.isNull())
+        return own;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = other->windowType();
+        if (other == &window || !other->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        const QSize extra = ownFrameExtraPixels(*other);
+        if (!extra.isNull())
+            return extra;
+    }
+    return own;
 }
 
 QSizeF outerSizeTwips(const QWidget& window)
@@ -66,7 +90,8 @@ void setAvailableScreenAreaForTests(std::optional<QRect> area)
 
 void setMinimumOuterSize(QWidget& window, const DisplayLayoutTable& table)
 {
-    const QSize minimum = clientPixelsFor(QSizeF(table.minOuterWidth, table.minOuterHeight), frameExtraPixels(window));
+    const QSize minimum =
+        clientPixelsFor(QSizeF(table.minOuterWidth, table.minOuterHeight), frameExtraPixels(window));
     if (window.minimumSize() != minimum)
         window.setMinimumSize(minimum);
 }
@@ -156,10 +181,17 @@ bool LiveDisplayWindow::passGoesOn()
     const WindowState state = windowStateOf(*this);
     if (state == WindowState::Minimized)
         return false;
+    // Back at the place it had before it was maximized, the window met the
+    // rules there; the frame the window system reports may still be the
+    // maximized window's for a while, and would make the rules move it.
+    if (restoredPlace_.isValid()) {
+        if (state == WindowState::Normal && geometry() == restoredPlace_)
+            return true;
+        if (state == WindowState::Normal)
+            restoredPlace_ = QRect();
+    }
     if (correctionEndsPass(*this, table_, correctedFrom_))
         return false;
-    if (state == WindowState::Normal)
-        normalSize_ = size();
     return true;
 }
 
@@ -232,20 +264,94 @@ void LiveDisplayWindow::changeEvent(QEvent* event)
     ui::Form::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    // Back from maximized, a window system may report the normal state while
-    // the window still has its maximized size, and give the restored size
-    // only after: the window takes that size first, so that its pass (raised
-    // by the resize) lays out the restored window and no correction of the
-    // maximized size widens it over the restore.
+    // Back from maximized, the window goes back to where it stood before.
+    // A window system may report the normal state while the window still has
+    // its maximized place and give the restored one only after: the window
+    // takes that place first, so that its pass (raised by the resize) lays
+    // out the restored window and no correction of the maximized size widens
+    // it over the restore.
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const bool restored = (change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 &&
                           windowStateOf(*this) == WindowState::Normal;
-    if (restored && normalSize_.isValid() && size() != normalSize_) {
-        resize(normalSize_);
-        return;
+    if (restored && normalPlace_.isValid()) {
+        QRect place = normalPlace_;
+        const QRect area = availableScreenArea(*this);
+        if (area.isValid()) {
+            // On the screen, frame included, as a screen of another size may
+            // need.
+            const QRect outer = frameGeometry();
+            const QRect client = geometry();
+            const QRect inner = area - QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                                                outer.right() - client.right(), outer.bottom() - client.bottom());
+            place.setSize(place.size().boundedTo(inner.size()));
+            place.moveRight(std::min(place.right(), inner.right()));
+            place.moveBottom(std::min(place.bottom(), inner.bottom()));
+            place.moveLeft(std::max(place.left(), inner.left()));
+            place.moveTop(std::max(place.top(), inner.top()));
+        }
+        restoredPlace_ = place;
+        if (geometry() != place) {
+            const bool resized = place.size() != size();
+            setGeometry(place);
+            if (resized)
+                return;
+        }
     }
     // Minimizing and restoring need not change the size, yet are a pass.
     ui::runTrapped(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
+}
+
+void LiveDisplayWindow::rememberNormalPlace()
+{
+    if (!isVisible() || windowStateOf(*this) != WindowState::Normal)
+        return;
+    // A window system that maximizes before it reports the state moves and
+    // sizes the window to the screen first, still in the normal state: the
+    // place that fills the screen is not the one to come back to.
+    const QRect area = availableScreenArea(*this);
+    const QSize outer = size() + frameExtraPixels(*this);
+    if (area.isValid() && outer.width() >= area.width() && outer.height() >= area.height())
+        return;
+    normalPlace_ = geometry();
+}
+
+void LiveDisplayWindow::moveEvent(QMoveEvent* event)
+{
+    ui::Form::moveEvent(event);
+    rememberNormalPlace();
+}
+
+void LiveDisplayWindow::resizeEvent(QResizeEvent* event)
+{
+    rememberNormalPlace();
+    ui::Form::resizeEvent(event);
+}
+
+void LiveDisplayWindow::showEvent(QShowEvent* event)
+{
+    if (!shownSinceLoad_ && !event->spontaneous()) {
+        shownSinceLoad_ = true;
+        fitOpeningSizeToFrame();
+    }
+    ui::Form::showEvent(event);
+}
+
+void LiveDisplayWindow::fitOpeningSizeToFrame()
+{
+    const QSize frame = frameExtraPixels(*this);
+    if (frame.isNull())
+        return;
+    const QSize opening = clientPixelsFor(QSizeF(table_.minOuterWidth, table_.minOuterHeight), frame);
+    if (opening == size())
+        return;
+    setMinimumOuterSize(*this, table_);
+    resize(opening);
+    // Centred again, as the load centred it, now with the frame.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - opening.width() - frame.width()) / 2,
+             area.y() + (area.height() - opening.height() - frame.height()) / 2);
+    }
 }
 
 bool LiveDisplayWindow::eventFilter(QObject* watched, QEvent* event)

@@ -23,6 +23,9 @@
 
 class QCheckBox;
 class QEvent;
+class QMoveEvent;
+class QResizeEvent;
+class QShowEvent;
 class QWidget;
 
 namespace velq {
@@ -33,8 +36,11 @@ namespace displaylayout {
 
 WindowState windowStateOf(const QWidget& window);
 
-// What the window system's frame adds to the client size; offscreen and a
-// bare X server have no frame.
+// What the window system's frame adds to the client size: the window's own
+// frame once the window system has framed it; before that (a window about to
+// be shown, or just shown, for the first time), the frame of another shown
+// window of the program, as the window system frames them alike. A bare X
+// server has no frame.
 QSize frameExtraPixels(const QWidget& window);
 
 QSizeF outerSizeTwips(const QWidget& window);
@@ -128,6 +134,9 @@ protected:
     virtual void moveMarkerByMouse(int button, double x) = 0;
 
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     const DisplayLayoutTable& table_;
@@ -142,9 +151,17 @@ private:
     // The outer size a correction was last requested from: a window system
     // that refuses the correction gets laid out at the size it gave.
     QSize correctedFrom_;
-    // The size of the window's last pass in the normal state: the size a
-    // restore from maximized goes back to.
-    QSize normalSize_;
+    // Where the window last stood in the normal state (its client area on the
+    // screen): the place and size a restore from maximized goes back to.
+    QRect normalPlace_;
+    // The place a restore put the window back at, until it leaves it.
+    QRect restoredPlace_;
+    bool shownSinceLoad_ = false;
+
+    void rememberNormalPlace();
+    // The opening size with the frame the window will have: the table's
+    // minimum outer size, which its proportion rule keeps.
+    void fitOpeningSizeToFrame();
 };
 
 } // namespace displaylayout

@@ -15,6 +15,8 @@
 #include "ui/ui_script.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <cmath>
@@ -36,6 +38,7 @@ const Screen kScreens[] = {
 struct Display {
     const char* name;
     double proportion;  // of the minimum outer size: the narrowest kept
+    QSize minimumOuterPixels;
     std::function<displaylayout::LiveDisplayWindow&()> show;
 };
 
@@ -56,7 +59,7 @@ protected:
     }
 
     const Display displays_[2] = {
-        {"coefficient display", 8760.0 / 6720,
+        {"coefficient display", 8760.0 / 6720, QSize(584, 448),
          []() -> displaylayout::LiveDisplayWindow& {
              Device.StageFilterLength(1) = 255;
              CoefDisp& d = *ui::Windows::loadAs<CoefDisp>();
@@ -65,7 +68,7 @@ protected:
              QApplication::processEvents();
              return d;
          }},
-        {"spectrum analyzer", 7575.0 / 6330,
+        {"spectrum analyzer", 7575.0 / 6330, QSize(505, 422),
          []() -> displaylayout::LiveDisplayWindow& {
              SpecDisp& d = *ui::Windows::loadAs<SpecDisp>();
              d.show();
@@ -117,6 +120,89 @@ TEST_F(DisplayRestore, MaximizeThenRestoreGivesBackTheSizeBeforeLaidOutAtIt)
             EXPECT_LE(d.frameGeometry().width(), screen.area.width()) << what;
             unloadBoth();
         }
+    }
+}
+
+// The window manager's two orders: the state reported before the place and
+// size follow, or after them. Restored, the window stands where it stood and
+// as large as it was before it was maximized, whichever order, and whatever
+// a pass of the maximized window did; a screen that shrank meanwhile keeps it
+// on the screen.
+TEST_F(DisplayRestore, MaximizeThenRestoreComesBackToThePlaceAndSizeItHadBefore)
+{
+    struct Case {
+        const char* what;
+        bool stateFirst;
+        QRect restoreScreen;  // the screen at the restore
+        QPoint at;            // where the operator put the frame
+    };
+    const Case cases[] = {
+        {"the state first", true, QRect(0, 0, 1280, 1024), QPoint(150, 120)},
+        {"the place first", false, QRect(0, 0, 1280, 1024), QPoint(150, 120)},
+        {"on a screen that shrank meanwhile", true, QRect(0, 0, 800, 600), QPoint(600, 400)},
+    };
+    for (const Case& c : cases) {
+        for (const Display& display : displays_) {
+            const std::string what = std::string(display.name) + ", " + c.what;
+            displaylayout::setAvailableScreenAreaForTests(QRect(0, 0, 1280, 1024));
+            displaylayout::LiveDisplayWindow& d = display.show();
+            d.move(c.at);
+            QApplication::processEvents();
+            const QRect before = d.geometry();
+            const QMargins frame(before.left() - d.frameGeometry().left(), before.top() - d.frameGeometry().top(),
+                                 d.frameGeometry().right() - before.right(),
+                                 d.frameGeometry().bottom() - before.bottom());
+            ASSERT_EQ(d.frameGeometry().topLeft(), c.at) << what;
+
+            const QRect maximized = QRect(0, 0, 1280, 1024) - frame;
+            ASSERT_NE(d.windowHandle(), nullptr);
+            if (c.stateFirst)
+                d.overrideWindowState(Qt::WindowMaximized);
+            d.windowHandle()->setGeometry(maximized);
+            QApplication::processEvents();
+            if (!c.stateFirst)
+                d.overrideWindowState(Qt::WindowMaximized);
+            QApplication::processEvents();
+            ASSERT_EQ(d.geometry(), maximized) << what;
+
+            displaylayout::setAvailableScreenAreaForTests(c.restoreScreen);
+            // The state first: the window manager gives no place of its own.
+            // The place first: the one it gives is the place before.
+            if (!c.stateFirst)
+                d.windowHandle()->setGeometry(before);
+            d.overrideWindowState(Qt::WindowNoState);
+            QApplication::processEvents();
+            QRect expected = before;
+            const QRect screenInside = c.restoreScreen - frame;
+            if (!screenInside.contains(before)) {
+                expected.moveBottomRight(screenInside.bottomRight());
+                ASSERT_TRUE(screenInside.contains(expected)) << what;
+            }
+            EXPECT_EQ(d.geometry(), expected) << what;
+            EXPECT_EQ(d.ClientWidthTwips, expected.width() * 15) << what;
+            EXPECT_EQ(d.ClientHeightTwips, expected.height() * 15) << what;
+            unloadBoth();
+        }
+    }
+}
+
+// The window opens at its minimum outer size, frame and all: a size its
+// proportion keeps, so that no pass changes it; centred on the screen.
+TEST_F(DisplayRestore, TheOpeningSizeIsTheMinimumOuterSizeAndAPassKeepsIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const Display& display : displays_) {
+        displaylayout::LiveDisplayWindow& d = display.show();
+        const QSize opening = d.frameGeometry().size();
+        EXPECT_EQ(opening, display.minimumOuterPixels) << display.name;
+        EXPECT_NE(d.size(), opening) << display.name << ": the frame is counted";
+        EXPECT_LE((d.frameGeometry().center() - screen.center()).manhattanLength(), 2) << display.name;
+        d.Form_Resize();
+        QApplication::processEvents();
+        EXPECT_EQ(d.frameGeometry().size(), opening) << display.name;
+        EXPECT_EQ(d.ClientWidthTwips, d.width() * 15) << display.name;
+        EXPECT_EQ(d.ClientHeightTwips, d.height() * 15) << display.name;
+        unloadBoth();
     }
 }
 

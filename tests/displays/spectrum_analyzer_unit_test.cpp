@@ -163,8 +163,13 @@ TEST_F(SpecDisplayUnitTest, ARampFromTheUnitIsDrawnAsTheYellowTrace)
     d.SpecTimer_Timer();
     const QImage& image = d.PlotPicture->image();
     const double scale = d.pixelsPerUnit();
-    // The last point ends the line: its own pixel is left out.
-    for (int i : {1, 200, 500, 918}) {
+    // The last point ends the line: its own pixel is left out. Near the end
+    // two points may share a pixel, and a line of no length draws nothing:
+    // the last point looked at starts a line that goes somewhere.
+    int nearEnd = 918;
+    while (d.TracePixelX[static_cast<size_t>(nearEnd)] == d.TracePixelX[static_cast<size_t>(nearEnd + 1)])
+        --nearEnd;
+    for (int i : {1, 200, 500, nearEnd}) {
         const int units = std::clamp(100 + static_cast<int>(std::trunc((192 - ramp[static_cast<size_t>(i)]) * 14.945945945945947)), 100, 2865);
         const int y = static_cast<int>(std::trunc(units * scale));
         EXPECT_EQ(d.YellowTraceY[static_cast<size_t>(i)], y) << i;
