@@ -6,12 +6,15 @@
 #include "main/splash.h"
 #include "main/stop_signals.h"
 #include "ui/help.h"
+#include "ui/window_font.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Menus, message boxes and the standard dialogs in the windows' face.
+    ui::useWindowFaceEverywhere();
     // The main window ends the program itself, after its shut-down steps.
     QApplication::setQuitOnLastWindowClosed(false);
     registerAllWindows();

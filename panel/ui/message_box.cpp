@@ -93,19 +93,8 @@ MessageAnswer answerAt(MessageButtons buttons, int position)
     return answers[static_cast<std::size_t>(position)];
 }
 
-MessageAnswer showMessageBox(const MessageBoxRequest& request)
+std::vector<QPushButton*> fillMessageBox(QMessageBox& box, const MessageBoxRequest& request)
 {
-    if (UiScript* script = UiScript::active())
-        return script->takeMessageBox(request);
-
-    const MessageAnswer byDefault = answerAt(request.buttons, request.defaultButton);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        // Without windows nobody can answer: the default button stands.
-        qWarning("%s: %s", qPrintable(request.title), qPrintable(request.text));
-        return byDefault;
-    }
-
-    QMessageBox box;
     box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(displayedText(request.text));
@@ -119,6 +108,24 @@ MessageAnswer showMessageBox(const MessageBoxRequest& request)
                              ? request.defaultButton
                              : 0;
     box.setDefaultButton(buttons[static_cast<std::size_t>(position)]);
+    return buttons;
+}
+
+MessageAnswer showMessageBox(const MessageBoxRequest& request)
+{
+    if (UiScript* script = UiScript::active())
+        return script->takeMessageBox(request);
+
+    const MessageAnswer byDefault = answerAt(request.buttons, request.defaultButton);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        // Without windows nobody can answer: the default button stands.
+        qWarning("%s: %s", qPrintable(request.title), qPrintable(request.text));
+        return byDefault;
+    }
+
+    QMessageBox box;
+    const std::vector<QPushButton*> buttons = fillMessageBox(box, request);
+    const std::vector<MessageAnswer> answers = answersOf(request.buttons);
     box.exec();
 
     for (std::size_t i = 0; i < buttons.size(); ++i) {

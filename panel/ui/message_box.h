@@ -12,6 +12,11 @@
 
 #include <QString>
 
+#include <vector>
+
+class QMessageBox;
+class QPushButton;
+
 namespace ui {
 
 enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
@@ -32,6 +37,12 @@ struct MessageBoxRequest {
 };
 
 MessageAnswer showMessageBox(const MessageBoxRequest& request);
+
+// Fills a box as showMessageBox shows it: title, text, icon and buttons (left
+// to right, as the request counts them), the default one set, application
+// modal. Returns the buttons in that order. For showMessageBox and for tests
+// of how the boxes look.
+std::vector<QPushButton*> fillMessageBox(QMessageBox& box, const MessageBoxRequest& request);
 
 inline MessageAnswer messageBox(const QString& title, const QString& text, MessageButtons buttons,
                                 MessageIcon icon, int defaultButton = 0)

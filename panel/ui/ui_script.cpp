@@ -7,7 +7,13 @@
 namespace ui {
 namespace {
 UiScript* current = nullptr;
+
+std::vector<MessageBoxRequest>& boxesTaken()
+{
+    static std::vector<MessageBoxRequest> taken;
+    return taken;
 }
+} // namespace
 
 UiScript::UiScript() : previous_(current)
 {
@@ -119,8 +125,16 @@ void UiScript::clear()
     log_.clear();
 }
 
+const std::vector<MessageBoxRequest>& UiScript::everyBoxTaken()
+{
+    return boxesTaken();
+}
+
 MessageAnswer UiScript::takeMessageBox(const MessageBoxRequest& request)
 {
+    std::vector<MessageBoxRequest>& taken = boxesTaken();
+    if (std::find(taken.begin(), taken.end(), request) == taken.end())
+        taken.push_back(request);
     if (onBox)
         onBox(request);
     Interaction record;

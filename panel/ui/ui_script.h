@@ -103,6 +103,10 @@ public:
 
     // The script in charge, or nullptr when the real windows are shown.
     static UiScript* active();
+    // Every different box that any script took since the program started, in
+    // order: what a test program made the panel show, for checks of how the
+    // boxes read.
+    static const std::vector<MessageBoxRequest>& everyBoxTaken();
 
     // Entry points for the ui/ functions.
     MessageAnswer takeMessageBox(const MessageBoxRequest& request);

@@ -1,5 +1,6 @@
 #include "ui/window_font.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,13 @@ QFont smallWindowFont(int pixels)
     QFont font = faceAt(kWindowFontFamily, pixels);
     font.setBold(true);
     return font;
+}
+
+void useWindowFaceEverywhere()
+{
+    // Setting the application's face also drops the faces a desktop theme
+    // gives single kinds of widget (menus, message boxes, tool tips).
+    QApplication::setFont(windowFont());
 }
 
 bool fontFamilyInstalled(const char* family)

@@ -25,6 +25,11 @@ QFont windowFont();
 // frequencies) that the layouts give a small bold face.
 QFont smallWindowFont(int pixels);
 
+// Makes the window face the program's face: drop-down menus, message boxes,
+// the file and print dialogs and tool tips then show their texts in the face
+// the windows use. Called once, right after the application object is made.
+void useWindowFaceEverywhere();
+
 // Whether the font database has the family itself (not a stand-in chosen by
 // the font configuration).
 bool fontFamilyInstalled(const char* family);
