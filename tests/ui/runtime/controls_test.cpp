@@ -238,6 +238,19 @@ struct OptionWindow {
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+
+    // The key on a selected option with the focus selects `selected`, takes
+    // the focus there and runs its Click, once.
+    void pressFrom(int start, Qt::Key key, int selected)
+    {
+        group.select(start);
+        options[start]->setFocus();
+        clicks.clear();
+        QTest::keyClick(options[start], key);
+        EXPECT_EQ(group.selected(), selected);
+        EXPECT_EQ(QApplication::focusWidget(), options[selected]);
+        EXPECT_EQ(clicks, std::vector<int>{selected});
+    }
 };
 
 TEST(OptionGroup, ArrowKeysSelectTheNextShownEnabledOptionAndRunItsClick)
@@ -273,13 +286,7 @@ TEST(OptionGroup, ArrowKeysSelectTheNextShownEnabledOptionAndRunItsClick)
             w.options[c.hidden]->hide();
         if (c.disabled >= 0)
             w.options[c.disabled]->setEnabled(false);
-        w.group.select(c.start);
-        w.options[c.start]->setFocus();
-        w.clicks.clear();
-        QTest::keyClick(w.options[c.start], c.key);
-        EXPECT_EQ(w.group.selected(), c.selected);
-        EXPECT_EQ(QApplication::focusWidget(), w.options[c.selected]);
-        EXPECT_EQ(w.clicks, std::vector<int>{c.selected});
+        w.pressFrom(c.start, c.key, c.selected);
     }
 }
 
@@ -326,13 +333,7 @@ TEST(OptionGroup, AnArrowAtTheEndOfTheGroupGoesRoundByTheLayout)
             else
                 w.options[i]->move(10 + 70 * (i / 2), 40 + 20 * (i % 2));
         }
-        w.group.select(c.start);
-        w.options[c.start]->setFocus();
-        w.clicks.clear();
-        QTest::keyClick(w.options[c.start], c.key);
-        EXPECT_EQ(w.group.selected(), c.selected);
-        EXPECT_EQ(QApplication::focusWidget(), w.options[c.selected]);
-        EXPECT_EQ(w.clicks, std::vector<int>{c.selected});
+        w.pressFrom(c.start, c.key, c.selected);
     }
 }
 
