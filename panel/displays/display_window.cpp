@@ -56,11 +56,13 @@ QSize ownFrameExtraPixels(const QWidget& window)
 QSize frameExtraPixels(const QWidget& window)
 {
     const QSize own = ownFrameExtraPixels(window);
-    if (!own.isNull())
+    // Once the window system has shown the window, its own frame holds, none
+    // included (a bare X server, a window maximized without borders).
+    if (!own.isNull() || window.testAttribute(Qt::WA_Mapped))
         return own;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = other->windowType();
-        if (other == &window || !other->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+        if (other == &window || other->windowType() != Qt::Window || !other->isVisible() ||
+            !other->testAttribute(Qt::WA_Mapped) || other->isMaximized() || other->isFullScreen())
             continue;
         const QSize extra = ownFrameExtraPixels(*other);
         if (!extra.isNull())
@@ -279,10 +281,9 @@ void LiveDisplayWindow::changeEvent(QEvent* event)
         if (area.isValid()) {
             // On the screen, frame included, as a screen of another size may
             // need.
-            const QRect outer = frameGeometry();
-            const QRect client = geometry();
-            const QRect inner = area - QMargins(client.left() - outer.left(), client.top() - outer.top(),
-                                                outer.right() - client.right(), outer.bottom() - client.bottom());
+            // With the frame the window had there: a maximized window's may
+            // have no borders.
+            const QRect inner = area - normalFrame_;
             place.setSize(place.size().boundedTo(inner.size()));
             place.moveRight(std::min(place.right(), inner.right()));
             place.moveBottom(std::min(place.bottom(), inner.bottom()));
@@ -313,6 +314,9 @@ void LiveDisplayWindow::rememberNormalPlace()
     if (area.isValid() && outer.width() >= area.width() && outer.height() >= area.height())
         return;
     normalPlace_ = geometry();
+    const QRect framed = frameGeometry();
+    normalFrame_ = QMargins(normalPlace_.left() - framed.left(), normalPlace_.top() - framed.top(),
+                            framed.right() - normalPlace_.right(), framed.bottom() - normalPlace_.bottom());
 }
 
 void LiveDisplayWindow::moveEvent(QMoveEvent* event)

@@ -8,6 +8,7 @@
 
 #include "displays/display_layout.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -37,10 +38,10 @@ namespace displaylayout {
 WindowState windowStateOf(const QWidget& window);
 
 // What the window system's frame adds to the client size: the window's own
-// frame once the window system has framed it; before that (a window about to
-// be shown, or just shown, for the first time), the frame of another shown
-// window of the program, as the window system frames them alike. A bare X
-// server has no frame.
+// frame once the window system has shown it (none on a bare X server, or when
+// maximized without borders); before that (a window about to be shown for the
+// first time), the frame of another shown window of the program in its normal
+// state, as the window system frames them alike.
 QSize frameExtraPixels(const QWidget& window);
 
 QSizeF outerSizeTwips(const QWidget& window);
@@ -154,6 +155,7 @@ private:
     // Where the window last stood in the normal state (its client area on the
     // screen): the place and size a restore from maximized goes back to.
     QRect normalPlace_;
+    QMargins normalFrame_;
     // The place a restore put the window back at, until it leaves it.
     QRect restoredPlace_;
     bool shownSinceLoad_ = false;

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 
 #include <cmath>
@@ -204,6 +205,36 @@ TEST_F(DisplayRestore, TheOpeningSizeIsTheMinimumOuterSizeAndAPassKeepsIt)
         EXPECT_EQ(d.ClientHeightTwips, d.height() * 15) << display.name;
         unloadBoth();
     }
+}
+
+// Before the window system has shown a window its frame is not known: the
+// window counts the frame of a shown window of the program, as it will have
+// the same. Once shown, its own frame holds, none included.
+TEST(DisplayFrame, AWindowNotYetShownCountsTheFrameOfAShownWindow)
+{
+    QWidget framed;
+    framed.resize(200, 100);
+    framed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&framed));
+    const QSize frame = framed.frameGeometry().size() - framed.size();
+    ASSERT_FALSE(frame.isNull()) << "the platform frames its windows";
+
+    QWidget frameless(nullptr, Qt::FramelessWindowHint);
+    frameless.resize(200, 100);
+    EXPECT_EQ(displaylayout::frameExtraPixels(frameless), frame) << "not yet shown";
+    frameless.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frameless));
+    EXPECT_EQ(displaylayout::frameExtraPixels(frameless), QSize(0, 0)) << "shown without a frame";
+    EXPECT_EQ(displaylayout::frameExtraPixels(framed), frame) << "its own";
+
+    // A maximized window lends no frame: it may have lost its borders.
+    QWidget later(nullptr, Qt::FramelessWindowHint);
+    framed.overrideWindowState(Qt::WindowMaximized);
+    EXPECT_EQ(displaylayout::frameExtraPixels(later), QSize(0, 0));
+    framed.overrideWindowState(Qt::WindowNoState);
+    EXPECT_EQ(displaylayout::frameExtraPixels(later), frame);
+    framed.hide();
+    EXPECT_EQ(displaylayout::frameExtraPixels(later), QSize(0, 0)) << "no shown window to go by";
 }
 
 // A window as high as the screen: the proportion widens it as far as the

@@ -35,8 +35,9 @@ std::vector<std::string> messageBoxFaults(const ui::MessageBoxRequest& request)
     std::vector<std::string> faults;
     QMessageBox box;
     const std::vector<QPushButton*> buttons = ui::fillMessageBox(box, request);
+    // Showing lays the box out; no event runs (the check may come after
+    // every test, with their timers still set).
     box.show();
-    QApplication::processEvents();
     const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (text == nullptr) {
         faults.push_back(describe(request) + ": no text label");

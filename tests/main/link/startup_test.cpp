@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -122,16 +123,15 @@ protected:
     };
 
     // Starts the program as its entry point does, the splash first.
-    Seen start()
+    void start()
     {
-        Seen seen;
         ui::Windows::registerWindow(VELQStart::kFormName, [this] {
             auto* window = new VELQStart;
             splash = window;
             window->installEventFilter(&count);
             return window;
         });
-        connectStandInForTests() = [this, &seen] {
+        connectStandInForTests() = [this] {
             seen.connected = true;
             seen.paintsBeforeConnect = count.paints;
             if (!splash.isNull()) {
@@ -142,15 +142,14 @@ protected:
             seen.paintsAtConnect = count.paints;
             InitComPort(*ui::Windows::loadAs<RavazaControl>());
         };
-        script.onBox = [this, &seen](const ui::MessageBoxRequest&) {
+        script.onBox = [this](const ui::MessageBoxRequest&) {
             if (seen.paintsAtFirstBox < 0)
                 seen.paintsAtFirstBox = count.paints;
         };
         ui::Windows::load(VELQStart::kFormName);
-        return seen;
     }
 
-    static void expectWholeOnScreen(const Seen& seen)
+    void expectWholeOnScreen() const
     {
         ASSERT_TRUE(seen.connected);
         ASSERT_FALSE(seen.screenAtConnect.isNull());
@@ -161,18 +160,40 @@ protected:
             << "the screen does not show the splash as it paints itself";
     }
 
+    Seen seen;
     QPointer<VELQStart> splash;
     PaintCount count;
 };
 
 TEST_F(SplashTest, IsOnTheScreenWithItsTextsBeforeTheMainWindowsLoadConnects)
 {
-    const Seen seen = start();
-    expectWholeOnScreen(seen);
+    start();
+    expectWholeOnScreen();
     EXPECT_TRUE(script.messageBoxes().empty());
     EXPECT_EQ(Link.PortOpen, -1);
     // The main window's load closed it.
     EXPECT_FALSE(ui::Windows::isLoaded(VELQStart::kFormName));
+}
+
+// Showing the splash lets the window system's events run, but no timer tick:
+// one already due waits until the main window's load has ended.
+TEST_F(SplashTest, NoTimerTicksBeforeTheMainWindowsLoadHasEnded)
+{
+    int ticks = 0;
+    int16_t loadingAtFirstTick = 1;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (ticks++ == 0)
+            loadingAtFirstTick = Settings.SettingsLoading;
+    });
+    timer.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    start();
+    expectWholeOnScreen();
+    EXPECT_EQ(ticks, 0);
+    ASSERT_TRUE(runUntil([&] { return ticks > 0; }));
+    EXPECT_EQ(loadingAtFirstTick, 0);
 }
 
 // A unit that never answers the version query keeps the load waiting five
@@ -181,8 +202,8 @@ TEST_F(SplashTest, IsOnTheScreenWithItsTextsBeforeTheMainWindowsLoadConnects)
 TEST_F(SplashTest, StaysPaintedWhileTheLoadWaitsOnASilentUnit)
 {
     unit.queueAnswers(CmdGetVersion, std::vector<sim::Answer>(5));
-    const Seen seen = start();
-    expectWholeOnScreen(seen);
+    start();
+    expectWholeOnScreen();
     ASSERT_FALSE(script.messageBoxes().empty());
     EXPECT_EQ(script.messageBoxes().front().title, program::title() + " Firmware Unreliable");
     EXPECT_GT(seen.paintsAtFirstBox, seen.paintsAtConnect);
