@@ -3,12 +3,12 @@
 #include "core/library.h"
 #include "core/numbers.h"
 #include "settings/settings.h"
+#include "ui/dialog_frame.h"
 #include "ui/geometry.h"
 #include "ui/error_trap.h"
 #include "ui/make_control.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QMouseEvent>
@@ -92,8 +92,7 @@ void setAvailableScreenAreaForTests(std::optional<QRect> area)
 
 void setMinimumOuterSize(QWidget& window, const DisplayLayoutTable& table)
 {
-    const QSize minimum =
-        clientPixelsFor(QSizeF(table.minOuterWidth, table.minOuterHeight), frameExtraPixels(window));
+    const QSize minimum = clientPixelsFor(QSizeF(table.minOuterWidth, table.minOuterHeight), frameExtraPixels(window));
     if (window.minimumSize() != minimum)
         window.setMinimumSize(minimum);
 }
@@ -186,11 +185,10 @@ bool LiveDisplayWindow::passGoesOn()
     // Back at the place it had before it was maximized, the window met the
     // rules there; the frame the window system reports may still be the
     // maximized window's for a while, and would make the rules move it.
-    if (restoredPlace_.isValid()) {
-        if (state == WindowState::Normal && geometry() == restoredPlace_)
+    if (state == WindowState::Normal && restoredPlace_.isValid()) {
+        if (geometry() == restoredPlace_)
             return true;
-        if (state == WindowState::Normal)
-            restoredPlace_ = QRect();
+        restoredPlace_ = QRect();
     }
     if (correctionEndsPass(*this, table_, correctedFrom_))
         return false;
@@ -279,10 +277,9 @@ void LiveDisplayWindow::changeEvent(QEvent* event)
         QRect place = normalPlace_;
         const QRect area = availableScreenArea(*this);
         if (area.isValid()) {
-            // On the screen, frame included, as a screen of another size may
-            // need.
-            // With the frame the window had there: a maximized window's may
-            // have no borders.
+            // On the screen (a screen of another size may need it), with the
+            // frame the window had there: a maximized window's may have no
+            // borders.
             const QRect inner = area - normalFrame_;
             place.setSize(place.size().boundedTo(inner.size()));
             place.moveRight(std::min(place.right(), inner.right()));
@@ -351,11 +348,7 @@ void LiveDisplayWindow::fitOpeningSizeToFrame()
     setMinimumOuterSize(*this, table_);
     resize(opening);
     // Centred again, as the load centred it, now with the frame.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - opening.width() - frame.width()) / 2,
-             area.y() + (area.height() - opening.height() - frame.height()) / 2);
-    }
+    dialogframe::centreOnScreen(*this, opening + frame);
 }
 
 bool LiveDisplayWindow::eventFilter(QObject* watched, QEvent* event)

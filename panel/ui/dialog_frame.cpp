@@ -15,10 +15,14 @@ void setClientTwips(QWidget& window, int width, int height)
 
 void centreOnScreen(QWidget& window)
 {
+    centreOnScreen(window, window.size());
+}
+
+void centreOnScreen(QWidget& window, QSize outer)
+{
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        window.move(area.x() + (area.width() - window.width()) / 2,
-                    area.y() + (area.height() - window.height()) / 2);
+        window.move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
     }
 }
 

@@ -3,6 +3,8 @@
 #ifndef PANEL_UI_DIALOG_FRAME_H
 #define PANEL_UI_DIALOG_FRAME_H
 
+#include <QSize>
+
 class QWidget;
 
 namespace dialogframe {
@@ -12,6 +14,8 @@ void setClientTwips(QWidget& window, int width, int height);
 // Centres the window on the primary screen (within the screen's own area,
 // which need not begin at the origin).
 void centreOnScreen(QWidget& window);
+// The same for a window of this outer size, frame included.
+void centreOnScreen(QWidget& window, QSize outer);
 
 } // namespace dialogframe
 

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
