@@ -45,7 +45,14 @@ protected:
     }
     void TearDown() override { forgetWindows(); }
 
-    static CoefDisp& display() { return *ui::Windows::loadAs<CoefDisp>(); }
+    // The ticks are the tests': on a slow machine the event loop a test runs
+    // (to show the window) must not add one of the window's own.
+    static CoefDisp& display()
+    {
+        CoefDisp& d = *ui::Windows::loadAs<CoefDisp>();
+        d.CoefTimer->stop();
+        return d;
+    }
 
     // The display rebuilt for stage 1 with the given last tap index.
     static CoefDisp& rebuiltFor(int16_t lastIndex)

@@ -161,6 +161,8 @@ TEST_F(SpecDispTest, ATraceChoiceOrNewFramesLeaveNoOldPixel)
 TEST_F(SpecDispTest, AHiddenOrMinimizedAnalyzerOnlyCountsTicks)
 {
     SpecDisp& d = display();
+    // The ticks are the test's: a slow machine's event loop must not add one.
+    d.SpecTimer->stop();
     LiveData.SpectrumBufferB.fill(150);
     Settings.TraceSelect = 1;
     const auto before = d.YellowTraceY;
