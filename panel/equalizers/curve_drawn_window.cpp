@@ -88,11 +88,10 @@ EDGEDrop::EDGEDrop() : ui::Form(kFormName)
     for (int i = 0; i < 8; ++i) {
         const int left = i < 4 ? 480 : 2160;
         const int top = 1440 + (i % 4) * 360;
-        DropSelect[static_cast<std::size_t>(i)] = ui::make<QRadioButton>(
-            this, QStringLiteral("DropSelect(%1)").arg(i), QString::fromLatin1(captions[i]), left, top, 1455, 255);
-        QRadioButton* option = DropSelect[static_cast<std::size_t>(i)];
-        UI_CONNECT_TRAPPED(option, &QRadioButton::clicked, this, DropSelect_Click, i);
+        DropSelect.add(i, ui::make<QRadioButton>(this, QStringLiteral("DropSelect(%1)").arg(i),
+                                                 QString::fromLatin1(captions[i]), left, top, 1455, 255));
     }
+    UI_CONNECT_TRAPPED(&DropSelect, &ui::OptionGroup::onClick, this, DropSelect_Click);
     Command1 = ui::make<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("Proceed"), 3960, 1800, 1215, 375);
     Command2 = ui::make<QPushButton>(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), 3960, 2400, 1215, 375);
     setDefaultButton(Command1);
@@ -107,8 +106,8 @@ void EDGEDrop::Form_Load()
     // Anything that closes the dialog but Proceed counts as Cancel.
     DropProceed = 0;
     DropDecibels = 0;
-    DropSelect[0]->setChecked(true);
-    DropSelect_Click(0);
+    DropSelect.clearAll();
+    DropSelect.select(0);
 }
 
 void EDGEDrop::DropSelect_Click(int index)

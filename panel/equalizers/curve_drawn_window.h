@@ -15,6 +15,7 @@
 #include "equalizers/curve_commit.h"
 #include "equalizers/curve_edit.h"
 #include "filters/stage_window.h"
+#include "ui/controls.h"
 
 #include <QString>
 
@@ -49,7 +50,7 @@ public:
     void Command2_Click();
 
     QLabel* Label1 = nullptr;
-    std::array<QRadioButton*, 8> DropSelect{};
+    ui::OptionGroup DropSelect;  // 0..7: 0 to 35 dB
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 };

@@ -63,7 +63,9 @@ ChkPrinterForm::ChkPrinterForm() : ui::Form(kFormName)
     Option2 = ui::make<QRadioButton>(this, "Option2", QStringLiteral("Double Spaced"), 2520, 1440, 1935, 255);
     Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("OK"), 600, 2160, 1455, 435);
     Command2 = ui::make<QPushButton>(this, "Command2", QStringLiteral("Cancel"), 2640, 2160, 1455, 435);
-    Option1->setChecked(true);
+    LineSpacing.add(0, Option1);
+    LineSpacing.add(1, Option2);
+    LineSpacing.select(0);
     setDefaultButton(Command1);
     setCancelButton(Command2);
 

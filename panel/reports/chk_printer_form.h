@@ -6,6 +6,7 @@
 #define PANEL_REPORTS_CHK_PRINTER_FORM_H
 
 #include "main/report_writer.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 
 class QComboBox;
@@ -29,6 +30,8 @@ public:
     QComboBox* PrintersCombo = nullptr;
     QRadioButton* Option1 = nullptr;  // Single Spaced
     QRadioButton* Option2 = nullptr;  // Double Spaced
+    // The two spacings answer the arrow keys as one group: 0 Option1, 1 Option2.
+    ui::OptionGroup LineSpacing;
     QPushButton* Command1 = nullptr;  // OK
     QPushButton* Command2 = nullptr;  // Cancel
 

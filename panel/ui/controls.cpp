@@ -255,10 +255,9 @@ namespace {
 // An option group answers the keys as the platform's radio groups do. Only the
 // selected option is a stop of the tab order (the first one while none is), so
 // Tab enters the group at its selection and the next Tab leaves the group. An
-// arrow key selects the nearest shown and enabled option in its direction; with
-// none there, it goes round by the layout (see roundTheEnd), not by the
-// options' indexes, which some groups lay out bottom to top. The focus goes
-// with it and its Click runs, as for a click.
+// arrow key selects the next option of the group's round by the layout (see
+// nextOption), not by the options' indexes, which some groups lay out bottom
+// to top. The focus goes with it and its Click runs, as for a click.
 class RadioButtonGroup : public QButtonGroup {
 public:
     // The option that takes the focus from Tab.
@@ -302,101 +301,69 @@ private:
         return option.isEnabled() && option.isVisibleTo(option.window());
     }
 
+    // The option an arrow key selects: the options stand in one round, by
+    // columns for Up and Down (options whose horizontal extents overlap form
+    // a column; columns from the left, each from the top) and by rows for
+    // Left and Right (vertical extents; rows from the top, each from the
+    // left). Down and Right take the next option of their round, Up and Left
+    // the one before, so one key pressed again and again visits every shown,
+    // enabled option once, whatever the group's shape and index order.
     QAbstractButton* nextOption(QAbstractButton& current, int key) const
     {
-        const std::vector<QAbstractButton*> options = inIndexOrder();
-        const QRect from = placeOf(current);
-        // The nearest option lying wholly beyond the current one's middle in
-        // the key's direction (an option below but wider is not to the right).
-        QAbstractButton* nearest = nullptr;
-        long long best = 0;
-        for (QAbstractButton* option : options) {
-            if (option == &current || !usable(*option))
-                continue;
-            const QRect to = placeOf(*option);
-            const bool beyond = key == Qt::Key_Right ? to.left() > from.center().x()
-                                : key == Qt::Key_Left ? to.right() < from.center().x()
-                                : key == Qt::Key_Down ? to.top() > from.center().y()
-                                                      : to.bottom() < from.center().y();
-            if (!beyond)
-                continue;
-            const long long dx = to.center().x() - from.center().x();
-            const long long dy = to.center().y() - from.center().y();
-            const long long distance = dx * dx + dy * dy;
-            if (nearest == nullptr || distance < best) {
-                nearest = option;
-                best = distance;
-            }
-        }
-        if (nearest != nullptr)
-            return nearest;
-        return roundTheEnd(current, key, options);
-    }
-
-    // An option's place seen along an arrow key: `along` grows in the key's
-    // direction, and the next line of options (the next column for Down, the
-    // next row for Right) lies towards greater `across`. Up and Left look at
-    // the layout turned round, so that they mirror Down and Right.
-    struct Span {
-        int alongLow, alongHigh, acrossLow, acrossHigh;
-    };
-    static Span spanAlong(const QRect& r, int key)
-    {
-        switch (key) {
-        case Qt::Key_Down:
-            return {r.top(), r.bottom(), r.left(), r.right()};
-        case Qt::Key_Up:
-            return {-r.bottom(), -r.top(), -r.right(), -r.left()};
-        case Qt::Key_Right:
-            return {r.left(), r.right(), r.top(), r.bottom()};
-        default:
-            return {-r.right(), -r.left(), -r.bottom(), -r.top()};
-        }
-    }
-
-    // With no option in the key's direction: the first option of the next
-    // line by the layout (Down: the topmost of the next column to the right,
-    // after the last column the first; Up: the bottommost of the previous
-    // column; Right and Left the same by rows), so that a key never selects
-    // an option against its direction, whatever the options' index order.
-    QAbstractButton* roundTheEnd(QAbstractButton& current, int key,
-                                 const std::vector<QAbstractButton*>& options) const
-    {
-        struct Placed {
-            QAbstractButton* option;
-            Span span;
-        };
-        std::vector<Placed> placed;
-        for (QAbstractButton* option : options) {
+        const bool vertical = key == Qt::Key_Down || key == Qt::Key_Up;
+        std::vector<Placed> round;
+        for (QAbstractButton* option : inIndexOrder()) {
             if (option == &current || usable(*option))
-                placed.push_back({option, spanAlong(placeOf(*option), key)});
+                round.push_back(place(*option, vertical));
         }
-        const Span from = spanAlong(placeOf(current), key);
-        // The lines wholly beyond the current option's middle; none: all, from the first.
-        std::vector<Placed> beyond;
-        for (const Placed& p : placed) {
-            if (p.option != &current && 2 * p.span.acrossLow > from.acrossLow + from.acrossHigh)
-                beyond.push_back(p);
-        }
-        const std::vector<Placed>& pool = beyond.empty() ? placed : beyond;
-        if (pool.empty())
+        inLines(round);
+        const auto at = std::find_if(round.begin(), round.end(),
+                                     [&current](const Placed& p) { return p.option == &current; });
+        if (round.size() < 2 || at == round.end())
             return nullptr;
-        const Placed* lineStart = &pool.front();
-        for (const Placed& p : pool) {
-            if (p.span.acrossLow < lineStart->span.acrossLow)
-                lineStart = &p;
+        const auto index = static_cast<std::size_t>(at - round.begin());
+        const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+        return round[(forward ? index + 1 : index + round.size() - 1) % round.size()].option;
+    }
+
+    // An option seen along the key's axis: `across` is its extent that forms
+    // the lines (horizontal for columns), `along` its place inside a line.
+    struct Placed {
+        QAbstractButton* option;
+        int acrossLow, acrossHigh, along, alongTie;
+        int line = 0;
+    };
+    static Placed place(QAbstractButton& option, bool vertical)
+    {
+        const QRect r = placeOf(option);
+        return vertical ? Placed{&option, r.left(), r.right(), r.top(), r.left()}
+                        : Placed{&option, r.top(), r.bottom(), r.left(), r.top()};
+    }
+
+    // Sorts the options into the round: lines of overlapping extents in
+    // order across, each line's options in order along it.
+    static void inLines(std::vector<Placed>& round)
+    {
+        std::stable_sort(round.begin(), round.end(),
+                         [](const Placed& a, const Placed& b) { return a.acrossLow < b.acrossLow; });
+        int line = -1;
+        int lineEnd = 0;
+        for (Placed& p : round) {
+            if (line < 0 || p.acrossLow > lineEnd) {
+                ++line;
+                lineEnd = p.acrossHigh;
+            } else {
+                lineEnd = std::max(lineEnd, p.acrossHigh);
+            }
+            p.line = line;
         }
-        // The line: the options that begin before the middle of its first one.
-        const int lineMiddleTwice = lineStart->span.acrossLow + lineStart->span.acrossHigh;
-        const Placed* first = nullptr;
-        for (const Placed& p : pool) {
-            if (2 * p.span.acrossLow >= lineMiddleTwice)
-                continue;
-            if (first == nullptr || p.span.alongLow < first->span.alongLow ||
-                (p.span.alongLow == first->span.alongLow && p.span.acrossLow < first->span.acrossLow))
-                first = &p;
-        }
-        return first != nullptr && first->option != &current ? first->option : nullptr;
+        std::stable_sort(round.begin(), round.end(), [](const Placed& a, const Placed& b) {
+            if (a.line != b.line)
+                return a.line < b.line;
+            if (a.along != b.along)
+                return a.along < b.along;
+            return a.alongTie < b.alongTie;
+        });
     }
 
     static QRect placeOf(const QAbstractButton& option)

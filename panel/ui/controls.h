@@ -116,11 +116,15 @@ private:
 void drag(ScrollBar& bar, std::initializer_list<int> values);
 
 // A control array of option buttons; index is the array index. Only the
-// selected option (the first while none is) is a stop of the tab order. An
-// arrow key selects the nearest shown, enabled option in its direction (Right:
-// the nearest to the right); with none there, Right and Down select the next
-// option in index order and Left and Up the previous one, round the end. The
-// focus moves with the selection.
+// selected option (the first while none is) is a stop of the tab order. The
+// arrow keys go round the shown, enabled options by their places: Down
+// selects the next option below in the same column (options whose horizontal
+// extents overlap), from a column's bottom the top of the next column to the
+// right, from the last column's bottom the first column's top; Up goes the
+// same round backwards. Right and Left do the same by rows (vertical
+// extents): from a row's end the first option of the next row down. So one
+// arrow key pressed again and again visits every usable option once before it
+// comes back. The focus moves with the selection.
 class OptionGroup {
 public:
     OptionGroup();

@@ -138,7 +138,7 @@ TEST_F(CurveWindowTest, EditWithADropThenAbortRestoresTheCurve)
         ui::setModalRunner([](ui::Form& drop) {
             auto& d = static_cast<EDGEDrop&>(drop);
             EXPECT_EQ(DropProceed, 0);
-            d.DropSelect[7]->click();
+            d.DropSelect.button(7)->click();
             ui::press(*d.Command1);
         });
         ui::press(*w.EditButton);
@@ -563,27 +563,27 @@ TEST_F(CurveWindowTest, TheDropDialogsKeysAndCloses)
          [](EDGEDrop& d) {
              d.activateWindow();
              ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-             d.DropSelect[0]->setFocus();
-             QTest::keyClick(d.DropSelect[0], Qt::Key_Down);
-             QTest::keyClick(d.DropSelect[1], Qt::Key_Down);
-             QTest::keyClick(d.DropSelect[2], Qt::Key_Return);
+             d.DropSelect.button(0)->setFocus();
+             QTest::keyClick(d.DropSelect.button(0), Qt::Key_Down);
+             QTest::keyClick(d.DropSelect.button(1), Qt::Key_Down);
+             QTest::keyClick(d.DropSelect.button(2), Qt::Key_Return);
          },
          1, 10.0f},
         {"35 dB, Proceed",
          [](EDGEDrop& d) {
-             d.DropSelect[7]->click();
+             d.DropSelect.button(7)->click();
              ui::press(*d.Command1);
          },
          1, 35.0f},
         {"35 dB, Cancel",
          [](EDGEDrop& d) {
-             d.DropSelect[7]->click();
+             d.DropSelect.button(7)->click();
              ui::press(*d.Command2);
          },
          0, 35.0f},
         {"35 dB, closed",
          [](EDGEDrop& d) {
-             d.DropSelect[7]->click();
+             d.DropSelect.button(7)->click();
              d.close();
          },
          0, 35.0f},
@@ -596,7 +596,7 @@ TEST_F(CurveWindowTest, TheDropDialogsKeysAndCloses)
         ASSERT_NE(drop, nullptr);
         EXPECT_EQ(DropProceed, 0);
         EXPECT_EQ(DropDecibels, 0.0f);
-        EXPECT_TRUE(drop->DropSelect[0]->isChecked());
+        EXPECT_TRUE(drop->DropSelect.button(0)->isChecked());
         EXPECT_FALSE(drop->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         drop->show();
         c.act(*drop);

@@ -1,7 +1,11 @@
 // Every option group of the program works from the keyboard as a radio group:
 // from a selection other than the first option, Tab enters the group at the
 // selected option, Down selects another one and takes the focus there (its
-// Click runs: the group's selection moves), and Tab leaves the group.
+// Click runs: the group's selection moves), and Tab leaves the group. Each
+// arrow key, pressed as many times as the group has usable options, goes
+// round them all once from any of them, the focus with the selection, and
+// comes back where it started. And no window has an option button outside an
+// option group, where the keys would not reach it.
 #include "window_walk.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -36,6 +41,55 @@ std::vector<QAbstractButton*> optionsInIndexOrder(const QButtonGroup& group)
     return options;
 }
 
+// The options the operator can reach, in index order.
+std::vector<QAbstractButton*> usableOptions(const QButtonGroup& group, const QWidget& window)
+{
+    std::vector<QAbstractButton*> options;
+    for (QAbstractButton* option : optionsInIndexOrder(group)) {
+        if (usable(*option, window))
+            options.push_back(option);
+    }
+    return options;
+}
+
+// The group's name in faults: the window and the group's first option.
+std::string groupName(const ui::Form& window, const QButtonGroup& group)
+{
+    return window.formName() + std::string(" ") + optionsInIndexOrder(group).front()->objectName().toStdString();
+}
+
+std::string nameOf(const QWidget* widget)
+{
+    return widget != nullptr ? widget->objectName().toStdString() : std::string("nothing");
+}
+
+std::vector<QButtonGroup*> optionGroupsOf(const ui::Form& window)
+{
+    std::vector<QButtonGroup*> found;
+    for (QRadioButton* option : window.findChildren<QRadioButton*>()) {
+        if (option->group() != nullptr && std::find(found.begin(), found.end(), option->group()) == found.end())
+            found.push_back(option->group());
+    }
+    return found;
+}
+
+// Shows the window and makes it the active one, so that it takes keys and the
+// focus as the operator's window does; false when it does not become active.
+bool shownActive(ui::Form& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+std::string listed(const std::set<std::string>& faults)
+{
+    std::ostringstream list;
+    for (const std::string& fault : faults)
+        list << "\n  " << fault;
+    return list.str();
+}
+
 // The tab stop the operator leaves before entering the group: the nearest
 // control before the option in the tab order that takes Tab, outside the group.
 QWidget* stopBefore(QAbstractButton& option, const QWidget& window)
@@ -60,13 +114,8 @@ struct GroupRun {
 // Runs the group from its second usable option.
 GroupRun runGroup(ui::Form& window, QButtonGroup& group)
 {
-    const std::vector<QAbstractButton*> all = optionsInIndexOrder(group);
-    std::vector<QAbstractButton*> options;
-    for (QAbstractButton* option : all) {
-        if (usable(*option, window))
-            options.push_back(option);
-    }
-    GroupRun run{window.formName() + std::string(" ") + all.front()->objectName().toStdString(), {}};
+    const std::vector<QAbstractButton*> options = usableOptions(group, window);
+    GroupRun run{groupName(window, group), {}};
     if (options.size() < 2)
         return run;
     QAbstractButton* start = options[1];
@@ -104,6 +153,73 @@ GroupRun runGroup(ui::Form& window, QButtonGroup& group)
     return run;
 }
 
+struct ArrowKey {
+    Qt::Key key;
+    const char* name;
+};
+
+constexpr ArrowKey kArrowKeys[] = {
+    {Qt::Key_Down, "Down"}, {Qt::Key_Up, "Up"}, {Qt::Key_Right, "Right"}, {Qt::Key_Left, "Left"}};
+
+// Each arrow key from each of the usable options, pressed once for every one of
+// them, must select each once, the focus going with the selection, and end back
+// on the start: a round that skips an option, or loops among a few, leaves
+// options the key never reaches. The window's selection is put back after, as
+// a Click may change which options of its other groups are shown (the DSP
+// settings offer stage counts by the bandwidth selected). False when a Click
+// unloaded the window: nothing of it is touched after that.
+bool goesRound(ui::Form& window, QButtonGroup& group, const std::vector<QAbstractButton*>& options,
+               const std::string& settings, std::set<std::string>& faults)
+{
+    const std::string name = groupName(window, group);
+    const std::string formName = window.formName();
+    const QPointer<ui::Form> alive = &window;
+    // Unloading destroys the window only later: it is gone once its name no
+    // longer finds it.
+    const auto gone = [&] { return alive.isNull() || ui::Windows::find(formName) != alive.data(); };
+    QAbstractButton* const selected = group.checkedButton();
+    std::vector<QAbstractButton*> expected = options;
+    std::sort(expected.begin(), expected.end());
+    for (const ArrowKey& arrow : kArrowKeys) {
+        for (QAbstractButton* start : options) {
+            start->setChecked(true);
+            if (gone())
+                return false;
+            start->setFocus(Qt::OtherFocusReason);
+            std::vector<QAbstractButton*> visited;
+            std::string stray;  // where the focus was instead of on the selection
+            if (QApplication::focusWidget() != start)
+                stray = "the start did not take the focus, " + nameOf(QApplication::focusWidget()) + " has it";
+            while (stray.empty() && visited.size() < options.size()) {
+                QTest::keyClick(QApplication::focusWidget(), arrow.key);
+                // What a Click left to be destroyed later goes before the next
+                // key, as the event loop lets it between the operator's
+                // presses; piled up over the main window's bandwidth changes,
+                // it slows the walk by seconds.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (gone())
+                    return false;
+                QAbstractButton* now = group.checkedButton();
+                visited.push_back(now);
+                if (now == nullptr || QApplication::focusWidget() != now)
+                    stray = "the focus on " + nameOf(QApplication::focusWidget());
+            }
+            std::vector<QAbstractButton*> once = visited;
+            std::sort(once.begin(), once.end());
+            if (stray.empty() && once == expected && visited.back() == start)
+                continue;
+            std::string went;
+            for (const QAbstractButton* option : visited)
+                went += (went.empty() ? "" : ", ") + nameOf(option);
+            faults.insert(name + ": " + arrow.name + " from " + nameOf(start) + " went " + went +
+                          (stray.empty() ? std::string() : "; " + stray) + " (" + settings + ")");
+        }
+    }
+    if (selected != nullptr)
+        selected->setChecked(true);
+    return !gone();
+}
+
 class OptionKeysUnder : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(OptionKeysUnder, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboard)
@@ -111,17 +227,10 @@ TEST_P(OptionKeysUnder, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboar
     std::set<std::string> groups;
     std::set<std::string> faults;
     walkEveryWindow(GetParam(), [&](ui::Form& window, const std::string& settings) {
-        std::vector<QButtonGroup*> found;
-        for (QRadioButton* option : window.findChildren<QRadioButton*>()) {
-            if (option->group() != nullptr &&
-                std::find(found.begin(), found.end(), option->group()) == found.end())
-                found.push_back(option->group());
-        }
+        const std::vector<QButtonGroup*> found = optionGroupsOf(window);
         if (found.empty())
             return;
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window)) {
+        if (!shownActive(window)) {
             faults.insert(std::string(window.formName()) + ": not active");
             return;
         }
@@ -135,13 +244,47 @@ TEST_P(OptionKeysUnder, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboar
                 faults.insert(run.group + ": " + run.fault + " (" + settings + ")");
         }
     });
-    std::ostringstream list;
-    for (const std::string& fault : faults)
-        list << "\n  " << fault;
-    EXPECT_TRUE(faults.empty()) << list.str();
+    EXPECT_TRUE(faults.empty()) << listed(faults);
     // Among them the stage count of the DSP settings dialog and the main
     // window's bandwidth, configuration and stage count.
     for (const char* group : {"DSPSetup StageButton(0)", "RavazaControl BWButton(0)", "RavazaControl ConfigButton(0)",
+                              "RavazaControl StageButton(0)"})
+        EXPECT_TRUE(groups.count(group) != 0) << group;
+}
+
+TEST_P(OptionKeysUnder, EachArrowKeyGoesRoundEveryOptionOnceFromAnyOption)
+{
+    std::set<std::string> groups;
+    std::set<std::string> faults;
+    walkEveryWindow(GetParam(), [&](ui::Form& window, const std::string& settings) {
+        for (const QRadioButton* option : window.findChildren<QRadioButton*>()) {
+            if (option->group() == nullptr)
+                faults.insert(window.formName() + std::string(" ") + nameOf(option) +
+                              ": an option button outside an option group");
+        }
+        const std::vector<QButtonGroup*> found = optionGroupsOf(window);
+        if (found.empty())
+            return;
+        if (!shownActive(window)) {
+            faults.insert(std::string(window.formName()) + ": not active");
+            return;
+        }
+        for (QButtonGroup* group : found) {
+            const std::vector<QAbstractButton*> options = usableOptions(*group, window);
+            if (options.size() < 2)
+                continue;
+            groups.insert(groupName(window, *group));
+            if (!goesRound(window, *group, options, settings, faults))
+                return;
+        }
+    });
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+    // Among them groups set out in columns side by side (the AGC's maximum
+    // gain, the comb's harmonics, the printer dialog's spacing, the drop
+    // dialog's amounts) and the stage counts of the DSP settings dialog and
+    // the main window, whose options the bandwidth and configuration show.
+    for (const char* group : {"AGCSetup AGCRangeButton(0)", "CtlComb Harmonic(0)", "CtlSpcht Harmonic(0)",
+                              "ChkPrinterForm Option1", "EDGEDrop DropSelect(0)", "DSPSetup StageButton(0)",
                               "RavazaControl StageButton(0)"})
         EXPECT_TRUE(groups.count(group) != 0) << group;
 }

@@ -300,6 +300,7 @@ TEST(OptionGroup, AnArrowAtTheEndOfTheGroupGoesRoundByTheLayout)
     enum class Layout {
         BottomUp,    // one column, option 3 at the top and 0 at the bottom
         TwoColumns,  // 0 and 1 down the left, 2 and 3 down the right
+        Ragged,      // 0, 1 and 2 down the left, 3 beside 0 alone
     };
     struct Case {
         const char* name;
@@ -323,6 +324,13 @@ TEST(OptionGroup, AnArrowAtTheEndOfTheGroupGoesRoundByTheLayout)
         {"two columns: Right from the last row's end, round to the first", Layout::TwoColumns, 3, Qt::Key_Right, 0},
         {"two columns: Left from the second row's start, the first row's end", Layout::TwoColumns, 1, Qt::Key_Left, 2},
         {"two columns: Left from the first row's start, round to the last", Layout::TwoColumns, 0, Qt::Key_Left, 3},
+        {"ragged: Down from the short column's bottom goes round to the top, not below in the other column",
+         Layout::Ragged, 3, Qt::Key_Down, 0},
+        {"ragged: Down from the long column's bottom, the short one's top", Layout::Ragged, 2, Qt::Key_Down, 3},
+        {"ragged: Up from the short column's top, the long one's bottom", Layout::Ragged, 3, Qt::Key_Up, 2},
+        {"ragged: Right from the first row's end, the next row's start", Layout::Ragged, 3, Qt::Key_Right, 1},
+        {"ragged: Left from the second row's start, the first row's end", Layout::Ragged, 1, Qt::Key_Left, 3},
+        {"ragged: Right from the last row, round to the first", Layout::Ragged, 2, Qt::Key_Right, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,8 +338,10 @@ TEST(OptionGroup, AnArrowAtTheEndOfTheGroupGoesRoundByTheLayout)
         for (int i = 0; i < 4; ++i) {
             if (c.layout == Layout::BottomUp)
                 w.options[i]->move(10, 40 + 20 * (3 - i));
-            else
+            else if (c.layout == Layout::TwoColumns)
                 w.options[i]->move(10 + 70 * (i / 2), 40 + 20 * (i % 2));
+            else
+                w.options[i]->move(i < 3 ? 10 : 80, 40 + 20 * (i % 3));
         }
         w.pressFrom(c.start, c.key, c.selected);
     }
