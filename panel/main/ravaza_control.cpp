@@ -74,12 +74,13 @@ QString indexedName(const char* name, int index)
 }
 
 // The main window's buttons and labels, built unplaced (the layout step
-// places them): buttons take the focus from the Tab key only, labels read from
-// their top left unless told otherwise.
+// places them): buttons take the focus from Tab and from a click, as push
+// buttons do on every desktop, so that Enter and Space repeat the button the
+// operator last used; labels read from their top left unless told otherwise.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* b = ui::make<QPushButton>(parent, name, caption);
-    b->setFocusPolicy(Qt::TabFocus);
+    b->setFocusPolicy(Qt::StrongFocus);
     return b;
 }
 

@@ -6,12 +6,15 @@
 #include "ui/help.h"
 #include "ui/window_font.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QEventLoop>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -31,6 +34,66 @@ std::map<std::string, QPointer<Form>>& loaded()
 bool shutdownFlag = false;
 ModalRunner modalRunner;
 
+// A window manager gives the keyboard to another window when the active one
+// goes. Without one it goes nowhere: the keys then reach whichever window the
+// pointer is over, and a control with its focus that is not drawn as focused
+// (its window is not active) would take Enter and Space unseen. So when a
+// window of the program goes while it, or no window, is active, the window
+// shown or active last before it takes the keyboard, as a window manager
+// would do. Message boxes and dialogs count as much as the panel's windows.
+class KeyboardHandOn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide)
+            return false;
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window == nullptr || !window->isWindow())
+            return false;
+        const Qt::WindowType kind = window->windowType();
+        if (kind != Qt::Window && kind != Qt::Dialog)
+            return false;  // menus, tool tips and the like never hold the keyboard
+        if (type != QEvent::Hide) {
+            makeLatest(window);
+        } else if (!event->spontaneous()) {
+            // Hidden by the program, not minimized by the operator.
+            const QWidget* active = QApplication::activeWindow();
+            if (active == nullptr || active == window)
+                handOn(window);
+        }
+        return false;
+    }
+
+private:
+    void makeLatest(QWidget* window)
+    {
+        history_.erase(std::remove_if(history_.begin(), history_.end(),
+                                      [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; }),
+                       history_.end());
+        history_.emplace_back(window);
+    }
+
+    void handOn(const QWidget* leaving) const
+    {
+        if (Windows::shuttingDown())
+            return;
+        for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+            QWidget* window = it->data();
+            if (window != nullptr && window != leaving && window->isVisible() && !window->isMinimized()) {
+                window->activateWindow();
+                return;
+            }
+        }
+    }
+
+    // The windows in the order they were last shown or activated, the latest last.
+    std::vector<QPointer<QWidget>> history_;
+};
+
 // At program start no window is registered or loaded; windows still loaded
 // are destroyed without their closing steps.
 const core::ResetRegistration windowsReset{"window registry", [] {
@@ -47,6 +110,11 @@ Form::Form(const char* name, QWidget* parent) : QWidget(parent), name_(name)
     // Every window, dialog and control inside takes the one face the layouts
     // were measured for; a window makes it bold where its layout says so.
     setFont(windowFont());
+    static const bool handingOn = [] {
+        QCoreApplication::instance()->installEventFilter(new KeyboardHandOn(QCoreApplication::instance()));
+        return true;
+    }();
+    (void)handingOn;
 }
 
 Form::~Form()
@@ -98,8 +166,18 @@ void Form::hideEvent(QHideEvent* event)
 
 bool Form::event(QEvent* event)
 {
+    // The event may delete the window (a deferred delete): only its type is
+    // looked at before knowing it is one this window lives through.
+    const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate && isWindow())
+    // Enter presses the push button that has the focus, so the operator must
+    // see which one has it. The style draws the focus mark only once a key has
+    // moved the focus in the window, and each showing forgets that; a window
+    // that says so from its showing on marks also a control that took the
+    // focus from a click or from code.
+    if (type == QEvent::Show && isWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    if (type == QEvent::WindowActivate && isWindow())
         runTrapped(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
     return handled;
 }

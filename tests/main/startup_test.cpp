@@ -2,6 +2,7 @@
 // is read, what the load sets up before and after connecting, and the exit
 // that closes the port and then writes the working settings for the next start.
 #include "panel_fixture.h"
+#include "focus_mark.h"
 
 #include "sim_unit.h"
 
@@ -20,12 +21,14 @@
 #include "link/update_driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <functional>
@@ -185,6 +188,19 @@ TEST_F(StartupTest, TheConnectsDspSetupRebuildsTheWindowFromTheSettingsRead)
     EXPECT_TRUE(w.StageFrame(3)->isHidden());
     EXPECT_EQ(w.LeftInLabel->text(), "Pri");
     EXPECT_EQ(w.LevelSlider(0)->Value(), 150);
+}
+
+// At start the focus rests on the first tab stop, "Limiter Out", and is seen
+// there: Enter or Space would press it.
+TEST_F(StartupTest, TheButtonHoldingTheFocusAtStartIsDrawnWithItsMark)
+{
+    RavazaControl& w = start();
+    ASSERT_TRUE(w.isVisible());
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, w.LimiterButton);
+    EXPECT_TRUE(drawnWithFocusMark(*focused));
 }
 
 // The close box and File > Exit end the program the same way.

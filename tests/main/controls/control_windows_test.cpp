@@ -2,6 +2,7 @@
 // dialogs: the caption suffixes, modal or modeless by the display state, and
 // what a window's unload gives back.
 #include "controls_fixture.h"
+#include "focus_mark.h"
 
 #include "main/dsp_controls.h"
 #include "main/ravaza_control.h"
@@ -9,7 +10,11 @@
 #include "settings/settings.h"
 #include "settings/type_table.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +35,11 @@ protected:
     static bool displayButtonsEnabled()
     {
         return coefDisplayWindow().closeAndPrintEnabled && analyzerWindow().closeAndPrintEnabled;
+    }
+    static void activate(QWidget& window)
+    {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 };
 
@@ -193,6 +203,59 @@ TEST_F(ControlWindowsTest, SignalPathDialogButtons)
         takeEvents();
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(displayButtonsEnabled());
+    }
+}
+
+// A clicked button keeps the focus, with its mark, after the window it opened
+// has closed: Enter or Space presses that button again, or nothing where the
+// main window comes back from beside a display with no control focused; never
+// the first tab stop ("Limiter Out", which would switch the limiter).
+TEST_F(ControlWindowsTest, EnterOrSpaceAfterAClickedButtonsWindowClosedPressesThatButtonOrNothing)
+{
+    struct Case {
+        const char* what;
+        int16_t displayMode;  // 0: the window opens modal; 2: beside a display, the main window aside
+        Qt::Key key;
+        bool pressesAgain;    // false: the main window holds the focus itself
+    };
+    const Case cases[] = {
+        {"modal window, Enter", 0, Qt::Key_Return, true},
+        {"modal window, keypad Enter", 0, Qt::Key_Enter, true},
+        {"modal window, Space", 0, Qt::Key_Space, true},
+        {"beside a display, Enter", 2, Qt::Key_Return, false},
+        {"beside a display, Space", 2, Qt::Key_Space, false},
+    };
+    RavazaControl& w = mainWindow();
+    Settings.StageFilterType(1) = typeCode(FilterType::Lowpass);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel.DisplayMode = c.displayMode;
+        activate(w);
+        const int16_t limiter = Settings.LimiterIn;
+        QTest::mouseClick(w.StageControlButton(1), Qt::LeftButton);
+        if (c.displayMode != 0)
+            ui::Windows::unload("CtlLPF");
+        activate(w);
+        takeEvents();
+
+        QWidget* focus = QApplication::focusWidget();
+        if (c.pressesAgain) {
+            ASSERT_EQ(focus, w.StageControlButton(1));
+            EXPECT_TRUE(drawnWithFocusMark(*w.StageControlButton(1)));
+        } else {
+            ASSERT_EQ(focus, &w);
+        }
+        QTest::keyClick(focus, c.key);
+
+        EXPECT_EQ(Settings.LimiterIn, limiter);
+        const std::vector<std::string> events = takeEvents();
+        if (c.pressesAgain)
+            EXPECT_NE(std::find(events.begin(), events.end(), "load CtlLPF"), events.end());
+        else
+            EXPECT_TRUE(events.empty());
+        if (ui::Windows::isLoaded("CtlLPF"))
+            ui::Windows::unload("CtlLPF");
+        takeEvents();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -282,6 +283,34 @@ TEST(FormHandlers, ActivateRunsEachTimeTheWindowBecomesActive)
     ASSERT_TRUE(activate(first));
     EXPECT_EQ(first.activations, 2);
     EXPECT_EQ(second.activations, 1);
+}
+
+// Without a window manager nothing gives the keyboard on when the active
+// window goes: the program hands it to the window shown or active last
+// before, so that the control with the focus there is drawn as focused when
+// the keys reach it. A message box going does the same.
+TEST(FormHandlers, AWindowGoingWhileActiveHandsTheKeyboardToTheWindowBefore)
+{
+    const auto activate = [](QWidget& window) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    };
+    for (const bool messageBox : {false, true}) {
+        SCOPED_TRACE(messageBox ? "a message box" : "a window");
+        ActivateProbe hidden("Hidden");
+        ActivateProbe before("Before");
+        ActivateProbe leavingWindow("Leaving");
+        QMessageBox leavingBox;
+        QWidget& leaving = messageBox ? static_cast<QWidget&>(leavingBox) : leavingWindow;
+        ASSERT_TRUE(activate(hidden));
+        ASSERT_TRUE(activate(before));
+        hidden.hide();
+        ASSERT_TRUE(activate(leaving));
+        leaving.hide();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &before);
+    }
 }
 
 TEST(FormHandlers, ResizeRunsWhenShownAndOnEveryNewSize)

@@ -1,0 +1,12 @@
+// Whether the operator can see which control has the focus: where Enter and
+// Space would press.
+#ifndef TESTS_PANEL_SUPPORT_FOCUS_MARK_H
+#define TESTS_PANEL_SUPPORT_FOCUS_MARK_H
+
+class QWidget;
+
+// The control, which holds the focus, looks other than it does once its
+// window holds the focus instead; the focus is given back after.
+bool drawnWithFocusMark(QWidget& control);
+
+#endif
