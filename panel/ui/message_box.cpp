@@ -3,10 +3,17 @@
 #include "ui/ui_script.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace ui {
@@ -78,7 +85,41 @@ QString displayedText(QString text)
     return text;
 }
 
+// The box sizes itself to its text in the narrow window face, but the window
+// manager writes the title in the desktop's own bold face and cuts what its
+// title bar has no room for. An invisible strut across the bottom row makes
+// the box as wide as its title needs there, never wider than the screen;
+// the text, icon and buttons stay where the box's layout puts them.
+void widenForTitle(QMessageBox& box, const QString& title)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const QScreen* screen = box.screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : titleBarWidth(title);
+    const QMargins margins = grid->contentsMargins();
+    const int strut = std::min(titleBarWidth(title), screenWidth) - margins.left() - margins.right();
+    if (strut <= 0)
+        return;
+    grid->addItem(new QSpacerItem(strut, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount() - 1, 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
+
+QFont titleBarFont()
+{
+    QFont font(QStringLiteral("Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPointSize(8);
+    return font;
+}
+
+int titleBarWidth(const QString& title)
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(titleBarFont()).horizontalAdvance(title))) + kTitleBarDecorations;
+}
 
 int buttonCount(MessageButtons buttons)
 {
@@ -108,6 +149,7 @@ std::vector<QPushButton*> fillMessageBox(QMessageBox& box, const MessageBoxReque
                              ? request.defaultButton
                              : 0;
     box.setDefaultButton(buttons[static_cast<std::size_t>(position)]);
+    widenForTitle(box, request.title);
     return buttons;
 }
 

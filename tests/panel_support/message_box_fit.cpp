@@ -64,6 +64,12 @@ std::vector<std::string> messageBoxFaults(const ui::MessageBoxRequest& request)
     const QRect screen = box.screen()->availableGeometry();
     if (box.frameGeometry().width() > screen.width() || box.frameGeometry().height() > screen.height())
         faults.push_back(describe(request) + ": larger than the screen");
+    // The whole title in a window manager's title bar, as far as the screen
+    // allows.
+    const int titleNeeds = std::min(ui::titleBarWidth(request.title), screen.width());
+    if (box.width() < titleNeeds)
+        faults.push_back(describe(request) + ": the title needs a box " + std::to_string(titleNeeds) +
+                         " px wide, the box is " + std::to_string(box.width()));
     box.hide();
     return faults;
 }

@@ -1,6 +1,6 @@
 // How a message box of the program reads: built as the program shows it and
 // laid out on the test screen, in the program's one face, its whole text
-// shown and the box on the screen.
+// shown, wide enough for its whole title in a title bar, and on the screen.
 #ifndef TESTS_PANEL_SUPPORT_MESSAGE_BOX_FIT_H
 #define TESTS_PANEL_SUPPORT_MESSAGE_BOX_FIT_H
 

@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QScreen>
 #include <QString>
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -58,6 +63,50 @@ TEST(MessageBoxFit, ABoxThatCannotShowItsTextIsFoundOut)
     EXPECT_FALSE(messageBoxFaults(plain).empty());
     QApplication::setFont(before);
     EXPECT_TRUE(messageBoxFaults(plain).empty());
+}
+
+// A window manager writes the title in the desktop's bold face at 8 points
+// (DejaVu Sans Bold on Debian) and keeps about 120 px of its bar for the
+// window's icon and buttons; a box narrower than that shows its title cut.
+TEST(MessageBoxFit, ABoxIsWideEnoughForItsWholeTitleInATitleBar)
+{
+    QFont barFace(QStringLiteral("DejaVu Sans"));
+    barFace.setBold(true);
+    barFace.setPointSize(8);
+    ASSERT_EQ(QFontInfo(barFace).family(), QStringLiteral("DejaVu Sans"));
+    const QString title = program::title();
+    struct Case {
+        const char* what;
+        ui::MessageBoxRequest request;
+    };
+    const Case cases[] = {
+        {"About", {QStringLiteral("About ") + title + QStringLiteral(" Ravaza Control Panel"),
+                   title + QStringLiteral(" Ravaza Control Panel Version 11.26.0\rFirmware Version Unknown"),
+                   ui::MessageButtons::Ok, ui::MessageIcon::Information}},
+        {"unavailable port", {QStringLiteral("Invalid/Unavailable for Local ") + title + QStringLiteral(" Connection"),
+                              QStringLiteral("COM1 is either invalid or unavailable. Please select another port "
+                                             "for the ") + title,
+                              ui::MessageButtons::Ok, ui::MessageIcon::Warning}},
+        {"short text, no icon", {QStringLiteral("A Title Far Longer Than The Text Of Its Box"), QStringLiteral("OK?"),
+                                 ui::MessageButtons::YesNo, ui::MessageIcon::None}},
+        {"a title wider than the screen", {QString(300, QLatin1Char('W')), QStringLiteral("Text"),
+                                           ui::MessageButtons::Ok, ui::MessageIcon::Warning}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMessageBox box;
+        ui::fillMessageBox(box, c.request);
+        box.show();
+        const int screen = box.screen()->availableGeometry().width();
+        const int needed = static_cast<int>(std::ceil(QFontMetricsF(barFace).horizontalAdvance(c.request.title))) + 120;
+        EXPECT_GE(box.width(), std::min(needed, screen));
+        EXPECT_LE(box.width(), screen);
+        // Widened, it still shows its whole text, on the screen with its frame.
+        if (needed < screen) {
+            EXPECT_TRUE(messageBoxFaults(c.request).empty());
+        }
+        box.hide();
+    }
 }
 
 } // namespace
