@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -220,13 +221,16 @@ bool goesRound(ui::Form& window, QButtonGroup& group, const std::vector<QAbstrac
     return !gone();
 }
 
-class OptionKeysUnder : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(OptionKeysUnder, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboard)
+// Every option group of every window under one row of the settings spread,
+// the window shown and active: `check` looks at each group in turn and says
+// whether its window is still there; `eachWindow` first looks at the window.
+void walkEveryOptionGroup(size_t spreadRow, std::set<std::string>& faults,
+                          const std::function<bool(ui::Form&, QButtonGroup&, const std::string& settings)>& check,
+                          const std::function<void(ui::Form&)>& eachWindow = {})
 {
-    std::set<std::string> groups;
-    std::set<std::string> faults;
-    walkEveryWindow(GetParam(), [&](ui::Form& window, const std::string& settings) {
+    walkEveryWindow(spreadRow, [&](ui::Form& window, const std::string& settings) {
+        if (eachWindow)
+            eachWindow(window);
         const std::vector<QButtonGroup*> found = optionGroupsOf(window);
         if (found.empty())
             return;
@@ -236,13 +240,25 @@ TEST_P(OptionKeysUnder, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboar
         }
         const QPointer<ui::Form> alive = &window;
         for (QButtonGroup* group : found) {
-            if (alive.isNull())
-                break;
-            const GroupRun run = runGroup(window, *group);
-            groups.insert(run.group);
-            if (!run.fault.empty())
-                faults.insert(run.group + ": " + run.fault + " (" + settings + ")");
+            if (alive.isNull() || !check(window, *group, settings))
+                return;
         }
+    });
+}
+
+class OptionKeysUnder : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(OptionKeysUnder, EveryOptionGroupOfEveryWindowIsARadioGroupFromTheKeyboard)
+{
+    std::set<std::string> groups;
+    std::set<std::string> faults;
+    walkEveryOptionGroup(GetParam(), faults, [&](ui::Form& window, QButtonGroup& group, const std::string& settings) {
+        const QPointer<ui::Form> alive = &window;
+        const GroupRun run = runGroup(window, group);
+        groups.insert(run.group);
+        if (!run.fault.empty())
+            faults.insert(run.group + ": " + run.fault + " (" + settings + ")");
+        return !alive.isNull();
     });
     EXPECT_TRUE(faults.empty()) << listed(faults);
     // Among them the stage count of the DSP settings dialog and the main
@@ -256,28 +272,22 @@ TEST_P(OptionKeysUnder, EachArrowKeyGoesRoundEveryOptionOnceFromAnyOption)
 {
     std::set<std::string> groups;
     std::set<std::string> faults;
-    walkEveryWindow(GetParam(), [&](ui::Form& window, const std::string& settings) {
-        for (const QRadioButton* option : window.findChildren<QRadioButton*>()) {
-            if (option->group() == nullptr)
-                faults.insert(window.formName() + std::string(" ") + nameOf(option) +
-                              ": an option button outside an option group");
-        }
-        const std::vector<QButtonGroup*> found = optionGroupsOf(window);
-        if (found.empty())
-            return;
-        if (!shownActive(window)) {
-            faults.insert(std::string(window.formName()) + ": not active");
-            return;
-        }
-        for (QButtonGroup* group : found) {
-            const std::vector<QAbstractButton*> options = usableOptions(*group, window);
+    walkEveryOptionGroup(
+        GetParam(), faults,
+        [&](ui::Form& window, QButtonGroup& group, const std::string& settings) {
+            const std::vector<QAbstractButton*> options = usableOptions(group, window);
             if (options.size() < 2)
-                continue;
-            groups.insert(groupName(window, *group));
-            if (!goesRound(window, *group, options, settings, faults))
-                return;
-        }
-    });
+                return true;
+            groups.insert(groupName(window, group));
+            return goesRound(window, group, options, settings, faults);
+        },
+        [&](ui::Form& window) {
+            for (const QRadioButton* option : window.findChildren<QRadioButton*>()) {
+                if (option->group() == nullptr)
+                    faults.insert(window.formName() + std::string(" ") + nameOf(option) +
+                                  ": an option button outside an option group");
+            }
+        });
     EXPECT_TRUE(faults.empty()) << listed(faults);
     // Among them groups set out in columns side by side (the AGC's maximum
     // gain, the comb's harmonics, the printer dialog's spacing, the drop
