@@ -37,10 +37,12 @@ ModalRunner modalRunner;
 // A window manager gives the keyboard to another window when the active one
 // goes. Without one it goes nowhere: the keys then reach whichever window the
 // pointer is over, and a control with its focus that is not drawn as focused
-// (its window is not active) would take Enter and Space unseen. So when a
-// window of the program goes while it, or no window, is active, the window
-// shown or active last before it takes the keyboard, as a window manager
-// would do. Message boxes and dialogs count as much as the panel's windows.
+// (its window is not active) would take Enter and Space unseen. So when the
+// window of the program that had the keyboard goes, the modal window left
+// open, else the window shown or active last before it, takes the keyboard,
+// as a window manager would do. Message boxes and dialogs count as much as
+// the panel's windows. Once the operator has gone to another program, a
+// window going takes nothing from it.
 class KeyboardHandOn : public QObject {
 public:
     using QObject::QObject;
@@ -49,6 +51,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ApplicationStateChange) {
+            if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+                keyboardHolder_ = nullptr;
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide)
             return false;
         auto* window = qobject_cast<QWidget*>(watched);
@@ -57,13 +64,22 @@ protected:
         const Qt::WindowType kind = window->windowType();
         if (kind != Qt::Window && kind != Qt::Dialog)
             return false;  // menus, tool tips and the like never hold the keyboard
-        if (type != QEvent::Hide) {
+        switch (type) {
+        case QEvent::WindowActivate:
+            keyboardHolder_ = window;
             makeLatest(window);
-        } else if (!event->spontaneous()) {
-            // Hidden by the program, not minimized by the operator.
-            const QWidget* active = QApplication::activeWindow();
-            if (active == nullptr || active == window)
+            break;
+        case QEvent::Show:
+            makeLatest(window);
+            break;
+        default:
+            // Hidden by the program, not minimized by the operator. Qt has
+            // already let the window's activation go by now.
+            if (!event->spontaneous() && window == keyboardHolder_) {
+                keyboardHolder_ = nullptr;
                 handOn(window);
+            }
+            break;
         }
         return false;
     }
@@ -81,15 +97,24 @@ private:
     {
         if (Windows::shuttingDown())
             return;
+        const auto takes = [leaving](const QWidget* window) {
+            return window != nullptr && window != leaving && !leaving->isAncestorOf(window) && window->isVisible() &&
+                   !window->isMinimized();
+        };
+        if (QWidget* modal = QApplication::activeModalWidget(); takes(modal)) {
+            modal->activateWindow();
+            return;
+        }
         for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-            QWidget* window = it->data();
-            if (window != nullptr && window != leaving && window->isVisible() && !window->isMinimized()) {
-                window->activateWindow();
+            if (takes(it->data())) {
+                it->data()->activateWindow();
                 return;
             }
         }
     }
 
+    // The window that last became active while the program had the keyboard.
+    QPointer<QWidget> keyboardHolder_;
     // The windows in the order they were last shown or activated, the latest last.
     std::vector<QPointer<QWidget>> history_;
 };

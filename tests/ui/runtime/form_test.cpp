@@ -288,28 +288,51 @@ TEST(FormHandlers, ActivateRunsEachTimeTheWindowBecomesActive)
 // Without a window manager nothing gives the keyboard on when the active
 // window goes: the program hands it to the window shown or active last
 // before, so that the control with the focus there is drawn as focused when
-// the keys reach it. A message box going does the same.
-TEST(FormHandlers, AWindowGoingWhileActiveHandsTheKeyboardToTheWindowBefore)
+// the keys reach it. A message box going does the same. Once the operator
+// has gone to another program, a window going takes nothing from it.
+TEST(FormHandlers, AWindowGoingWithTheKeyboardHandsItToTheWindowBefore)
 {
     const auto activate = [](QWidget& window) {
         window.show();
         QApplication::setActiveWindow(&window);
         return QTest::qWaitForWindowActive(&window);
     };
-    for (const bool messageBox : {false, true}) {
-        SCOPED_TRACE(messageBox ? "a message box" : "a window");
-        ActivateProbe hidden("Hidden");
+    struct Case {
+        const char* what;
+        bool messageBox;         // the leaving window is a message box
+        bool hiddenBetween;      // a window shown after `before` is hidden again before the leaving one comes
+        bool otherProgram;       // the operator went to another program before it goes
+        bool handedToBefore;     // else nothing is active after
+    };
+    const Case cases[] = {
+        {"a window", false, false, false, true},
+        {"a message box", true, false, false, true},
+        {"past a window shown and hidden meanwhile", false, true, false, true},
+        {"the operator in another program", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ActivateProbe before("Before");
+        ActivateProbe between("Between");
         ActivateProbe leavingWindow("Leaving");
         QMessageBox leavingBox;
-        QWidget& leaving = messageBox ? static_cast<QWidget&>(leavingBox) : leavingWindow;
-        ASSERT_TRUE(activate(hidden));
+        QWidget& leaving = c.messageBox ? static_cast<QWidget&>(leavingBox) : leavingWindow;
         ASSERT_TRUE(activate(before));
-        hidden.hide();
+        if (c.hiddenBetween) {
+            between.show();
+            between.hide();
+        }
         ASSERT_TRUE(activate(leaving));
+        if (c.otherProgram) {
+            QApplication::setActiveWindow(nullptr);
+            QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &away);
+        }
         leaving.hide();
         QApplication::processEvents();
-        EXPECT_EQ(QApplication::activeWindow(), &before);
+        EXPECT_EQ(QApplication::activeWindow(), c.handedToBefore ? &before : nullptr);
+        QApplicationStateChangeEvent back(Qt::ApplicationActive);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &back);
     }
 }
 
