@@ -87,9 +87,10 @@ QString displayedText(QString text)
 
 // The box sizes itself to its text in the narrow window face, but the window
 // manager writes the title in the desktop's own bold face and cuts what its
-// title bar has no room for. An invisible strut across the bottom row makes
-// the box as wide as its title needs there, never wider than the screen;
-// the text, icon and buttons stay where the box's layout puts them.
+// title bar has no room for. An invisible strut in a row of its own under the
+// buttons makes the box as wide as its title needs there, never wider than
+// the screen. An empty row takes no spacing, so the text, icon and buttons
+// stay where they were and the box keeps its height.
 void widenForTitle(QMessageBox& box, const QString& title)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -101,7 +102,7 @@ void widenForTitle(QMessageBox& box, const QString& title)
     const int strut = std::min(titleBarWidth(title), screenWidth) - margins.left() - margins.right();
     if (strut <= 0)
         return;
-    grid->addItem(new QSpacerItem(strut, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount() - 1, 0, 1,
+    grid->addItem(new QSpacerItem(strut, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
 

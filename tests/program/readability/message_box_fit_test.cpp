@@ -65,6 +65,24 @@ TEST(MessageBoxFit, ABoxThatCannotShowItsTextIsFoundOut)
     EXPECT_TRUE(messageBoxFaults(plain).empty());
 }
 
+// The box as Qt lays it out by itself, under a one-letter title: what the
+// widened box is compared with.
+void fillAsQtAlone(QMessageBox& box, const ui::MessageBoxRequest& request)
+{
+    box.setWindowTitle(QStringLiteral("T"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(request.text).replace(u'\r', u'\n'));
+    box.setIcon(request.icon == ui::MessageIcon::Information ? QMessageBox::Information
+                : request.icon == ui::MessageIcon::Warning   ? QMessageBox::Warning
+                                                              : QMessageBox::NoIcon);
+    if (request.buttons == ui::MessageButtons::YesNo) {
+        box.addButton(QMessageBox::Yes);
+        box.addButton(QMessageBox::No);
+    } else {
+        box.addButton(QMessageBox::Ok);
+    }
+}
+
 // A window manager writes the title in the desktop's bold face at 8 points
 // (DejaVu Sans Bold on Debian) and keeps about 120 px of its bar for the
 // window's icon and buttons; a box narrower than that shows its title cut.
@@ -101,9 +119,22 @@ TEST(MessageBoxFit, ABoxIsWideEnoughForItsWholeTitleInATitleBar)
         const int needed = static_cast<int>(std::ceil(QFontMetricsF(barFace).horizontalAdvance(c.request.title))) + 120;
         EXPECT_GE(box.width(), std::min(needed, screen));
         EXPECT_LE(box.width(), screen);
-        // Widened, it still shows its whole text, on the screen with its frame.
+        // Widened, it still shows its whole text, on the screen with its frame,
+        // and its text, icon and buttons stand where they stand in the same
+        // box under a title that needs no widening, its height the same.
         if (needed < screen) {
             EXPECT_TRUE(messageBoxFaults(c.request).empty());
+            QMessageBox narrow;
+            fillAsQtAlone(narrow, c.request);
+            narrow.show();
+            EXPECT_EQ(box.height(), narrow.height());
+            for (const char* part : {"qt_msgbox_label", "qt_msgboxex_icon_label", "qt_msgbox_buttonbox"}) {
+                const auto* wide = box.findChild<QWidget*>(QLatin1String(part));
+                const auto* plain = narrow.findChild<QWidget*>(QLatin1String(part));
+                ASSERT_TRUE(wide != nullptr && plain != nullptr) << part;
+                EXPECT_EQ(wide->pos(), plain->pos()) << part;
+            }
+            narrow.hide();
         }
         box.hide();
     }
