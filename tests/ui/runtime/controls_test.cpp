@@ -290,17 +290,20 @@ TEST(OptionGroup, ArrowKeysSelectTheNextShownEnabledOptionAndRunItsClick)
     }
 }
 
-// At the end of a group, an arrow goes round by the layout, never against its
-// direction: Down on the bottommost option continues at the top of the next
-// column (round to the first), Up at the bottom of the previous one; Right and
-// Left the same by rows. The same whatever the options' indexes: a column laid
-// out with its last index at the top, as the AGC release times are, included.
+// At the end of a column, an arrow goes on by the layout: Down on the
+// bottommost option continues at the top of the next column (round to the
+// first), Up at the bottom of the previous one; Right and Left the same by
+// rows. The same whatever the options' indexes (a column laid out with its
+// last index at the top, as the AGC release times are), and whatever the
+// columns' lengths. An option as wide as two columns joins them into one, as
+// the coefficient display's "All" zoom does.
 TEST(OptionGroup, AnArrowAtTheEndOfTheGroupGoesRoundByTheLayout)
 {
     enum class Layout {
         BottomUp,    // one column, option 3 at the top and 0 at the bottom
         TwoColumns,  // 0 and 1 down the left, 2 and 3 down the right
         Ragged,      // 0, 1 and 2 down the left, 3 beside 0 alone
+        Spanning,    // 0 across both columns, 1 and 2 side by side under it, 3 under 1
     };
     struct Case {
         const char* name;
@@ -331,6 +334,10 @@ TEST(OptionGroup, AnArrowAtTheEndOfTheGroupGoesRoundByTheLayout)
         {"ragged: Right from the first row's end, the next row's start", Layout::Ragged, 3, Qt::Key_Right, 1},
         {"ragged: Left from the second row's start, the first row's end", Layout::Ragged, 1, Qt::Key_Left, 3},
         {"ragged: Right from the last row, round to the first", Layout::Ragged, 2, Qt::Key_Right, 0},
+        {"spanning: one column, Down from the left of a row goes to its right", Layout::Spanning, 1, Qt::Key_Down, 2},
+        {"spanning: one column, Down from the bottom goes round to the top", Layout::Spanning, 3, Qt::Key_Down, 0},
+        {"spanning: Right from the wide option's row, the next row's start", Layout::Spanning, 0, Qt::Key_Right, 1},
+        {"spanning: Left from the next row's start, the wide option", Layout::Spanning, 1, Qt::Key_Left, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,9 +347,13 @@ TEST(OptionGroup, AnArrowAtTheEndOfTheGroupGoesRoundByTheLayout)
                 w.options[i]->move(10, 40 + 20 * (3 - i));
             else if (c.layout == Layout::TwoColumns)
                 w.options[i]->move(10 + 70 * (i / 2), 40 + 20 * (i % 2));
-            else
+            else if (c.layout == Layout::Ragged)
                 w.options[i]->move(i < 3 ? 10 : 80, 40 + 20 * (i % 3));
+            else
+                w.options[i]->move(i == 2 ? 80 : 10, 40 + 20 * ((i + 1) / 2));
         }
+        if (c.layout == Layout::Spanning)
+            w.options[0]->resize(130, w.options[0]->height());
         w.pressFrom(c.start, c.key, c.selected);
     }
 }
