@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -38,11 +39,12 @@ ModalRunner modalRunner;
 // goes. Without one it goes nowhere: the keys then reach whichever window the
 // pointer is over, and a control with its focus that is not drawn as focused
 // (its window is not active) would take Enter and Space unseen. So when the
-// window of the program that had the keyboard goes, the modal window left
-// open, else the window shown or active last before it, takes the keyboard,
-// as a window manager would do. Message boxes and dialogs count as much as
-// the panel's windows. Once the operator has gone to another program, a
-// window going takes nothing from it.
+// window of the program that had the keyboard goes, and nothing has taken the
+// keyboard once the program's current step is done (it may show the next
+// window itself), the modal window left open, else the window shown or active
+// last, takes it, as a window manager would do. Message boxes and dialogs
+// count as much as the panel's windows. Once the operator has gone to another
+// program, a window going takes nothing from it.
 class KeyboardHandOn : public QObject {
 public:
     using QObject::QObject;
@@ -66,8 +68,11 @@ protected:
             return false;  // menus, tool tips and the like never hold the keyboard
         switch (type) {
         case QEvent::WindowActivate:
-            keyboardHolder_ = window;
-            makeLatest(window);
+            // An activation asked for before the window went comes late.
+            if (window->isVisible()) {
+                keyboardHolder_ = window;
+                makeLatest(window);
+            }
             break;
         case QEvent::Show:
             makeLatest(window);
@@ -77,7 +82,10 @@ protected:
             // already let the window's activation go by now.
             if (!event->spontaneous() && window == keyboardHolder_) {
                 keyboardHolder_ = nullptr;
-                handOn(window);
+                if (!handOnDue_) {
+                    handOnDue_ = true;
+                    QTimer::singleShot(0, this, [this] { handOn(); });
+                }
             }
             break;
         }
@@ -93,30 +101,30 @@ private:
         history_.emplace_back(window);
     }
 
-    void handOn(const QWidget* leaving) const
+    void handOn()
     {
-        if (Windows::shuttingDown())
+        handOnDue_ = false;
+        if (Windows::shuttingDown() || keyboardHolder_ != nullptr || QApplication::activeWindow() != nullptr)
             return;
-        const auto takes = [leaving](const QWidget* window) {
-            return window != nullptr && window != leaving && !leaving->isAncestorOf(window) && window->isVisible() &&
-                   !window->isMinimized();
+        const auto takes = [](const QWidget* window) {
+            return window != nullptr && window->isVisible() && !window->isMinimized();
         };
-        if (QWidget* modal = QApplication::activeModalWidget(); takes(modal)) {
-            modal->activateWindow();
+        QWidget* next = QApplication::activeModalWidget();
+        for (auto it = history_.rbegin(); !takes(next) && it != history_.rend(); ++it)
+            next = it->data();
+        if (!takes(next))
             return;
-        }
-        for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-            if (takes(it->data())) {
-                it->data()->activateWindow();
-                return;
-            }
-        }
+        // It holds the keyboard from now on: it may go before its activation
+        // comes back.
+        keyboardHolder_ = next;
+        next->activateWindow();
     }
 
     // The window that last became active while the program had the keyboard.
     QPointer<QWidget> keyboardHolder_;
     // The windows in the order they were last shown or activated, the latest last.
     std::vector<QPointer<QWidget>> history_;
+    bool handOnDue_ = false;
 };
 
 // At program start no window is registered or loaded; windows still loaded

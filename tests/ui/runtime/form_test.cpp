@@ -286,51 +286,83 @@ TEST(FormHandlers, ActivateRunsEachTimeTheWindowBecomesActive)
 }
 
 // Without a window manager nothing gives the keyboard on when the active
-// window goes: the program hands it to the window shown or active last
-// before, so that the control with the focus there is drawn as focused when
-// the keys reach it. A message box going does the same. Once the operator
-// has gone to another program, a window going takes nothing from it.
-TEST(FormHandlers, AWindowGoingWithTheKeyboardHandsItToTheWindowBefore)
+// window goes: the program hands it to the window shown or active last, so
+// that the control with the focus there is drawn as focused when the keys
+// reach it. It does so once its current step is done, which may hide more
+// windows or show the next one itself. Once the operator has gone to another
+// program, a window going takes nothing from it.
+TEST(FormHandlers, AWindowGoingWithTheKeyboardHandsItOnAsAWindowManagerWould)
 {
     const auto activate = [](QWidget& window) {
         window.show();
         QApplication::setActiveWindow(&window);
         return QTest::qWaitForWindowActive(&window);
     };
+    struct Windows {
+        ActivateProbe before{"Before"};
+        ActivateProbe leaving{"Leaving"};
+        ActivateProbe other{"Other"};
+        QMessageBox box;
+    };
     struct Case {
         const char* what;
-        bool messageBox;         // the leaving window is a message box
-        bool hiddenBetween;      // a window shown after `before` is hidden again before the leaving one comes
-        bool otherProgram;       // the operator went to another program before it goes
-        bool handedToBefore;     // else nothing is active after
+        // From `before` active: what the program (or the operator) does; the
+        // window that has the keyboard after, or none.
+        std::function<QWidget*(Windows&)> act;
     };
     const Case cases[] = {
-        {"a window", false, false, false, true},
-        {"a message box", true, false, false, true},
-        {"past a window shown and hidden meanwhile", false, true, false, true},
-        {"the operator in another program", false, false, true, false},
+        {"a window goes",
+         [&](Windows& w) {
+             EXPECT_TRUE(activate(w.leaving));
+             w.leaving.hide();
+             return &w.before;
+         }},
+        {"a message box goes",
+         [&](Windows& w) {
+             EXPECT_TRUE(activate(w.box));
+             w.box.hide();
+             return &w.before;
+         }},
+        {"past a window shown and hidden meanwhile",
+         [&](Windows& w) {
+             w.other.show();
+             w.other.hide();
+             EXPECT_TRUE(activate(w.leaving));
+             w.leaving.hide();
+             return &w.before;
+         }},
+        {"a box goes, then at once the window under it",
+         [&](Windows& w) {
+             EXPECT_TRUE(activate(w.leaving));
+             EXPECT_TRUE(activate(w.box));
+             w.box.hide();
+             w.leaving.hide();
+             return &w.before;
+         }},
+        {"a window goes and the next is shown at once",
+         [&](Windows& w) {
+             EXPECT_TRUE(activate(w.leaving));
+             w.leaving.hide();
+             w.other.show();
+             return &w.other;
+         }},
+        {"a window goes while the operator is in another program",
+         [&](Windows& w) {
+             EXPECT_TRUE(activate(w.leaving));
+             QApplication::setActiveWindow(nullptr);
+             QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &away);
+             w.leaving.hide();
+             return static_cast<QWidget*>(nullptr);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ActivateProbe before("Before");
-        ActivateProbe between("Between");
-        ActivateProbe leavingWindow("Leaving");
-        QMessageBox leavingBox;
-        QWidget& leaving = c.messageBox ? static_cast<QWidget&>(leavingBox) : leavingWindow;
-        ASSERT_TRUE(activate(before));
-        if (c.hiddenBetween) {
-            between.show();
-            between.hide();
-        }
-        ASSERT_TRUE(activate(leaving));
-        if (c.otherProgram) {
-            QApplication::setActiveWindow(nullptr);
-            QApplicationStateChangeEvent away(Qt::ApplicationInactive);
-            QCoreApplication::sendEvent(QCoreApplication::instance(), &away);
-        }
-        leaving.hide();
+        Windows windows;
+        ASSERT_TRUE(activate(windows.before));
+        QWidget* const expected = c.act(windows);
         QApplication::processEvents();
-        EXPECT_EQ(QApplication::activeWindow(), c.handedToBefore ? &before : nullptr);
+        EXPECT_EQ(QApplication::activeWindow(), expected);
         QApplicationStateChangeEvent back(Qt::ApplicationActive);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &back);
     }
