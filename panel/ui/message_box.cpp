@@ -96,10 +96,11 @@ void widenForTitle(QMessageBox& box, const QString& title)
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid == nullptr)
         return;
-    const QScreen* screen = box.screen();
-    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : titleBarWidth(title);
+    int width = titleBarWidth(title);
+    if (const QScreen* screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width());
     const QMargins margins = grid->contentsMargins();
-    const int strut = std::min(titleBarWidth(title), screenWidth) - margins.left() - margins.right();
+    const int strut = width - margins.left() - margins.right();
     if (strut <= 0)
         return;
     grid->addItem(new QSpacerItem(strut, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
@@ -108,18 +109,16 @@ void widenForTitle(QMessageBox& box, const QString& title)
 
 } // namespace
 
-QFont titleBarFont()
-{
-    QFont font(QStringLiteral("Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(true);
-    font.setPointSize(8);
-    return font;
-}
-
 int titleBarWidth(const QString& title)
 {
-    return static_cast<int>(std::ceil(QFontMetricsF(titleBarFont()).horizontalAdvance(title))) + kTitleBarDecorations;
+    // The desktop's bold face at 8 points, as window managers draw titles,
+    // and room for the bar's icon and buttons.
+    QFont face(QStringLiteral("Sans"));
+    face.setStyleHint(QFont::SansSerif);
+    face.setBold(true);
+    face.setPointSize(8);
+    constexpr int decorations = 120;
+    return static_cast<int>(std::ceil(QFontMetricsF(face).horizontalAdvance(title))) + decorations;
 }
 
 int buttonCount(MessageButtons buttons)

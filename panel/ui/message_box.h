@@ -10,7 +10,6 @@
 #ifndef PANEL_UI_MESSAGE_BOX_H
 #define PANEL_UI_MESSAGE_BOX_H
 
-#include <QFont>
 #include <QString>
 
 #include <vector>
@@ -55,8 +54,6 @@ inline MessageAnswer messageBox(const QString& title, const QString& text, Messa
 // the desktop's bold face at 8 points, as window managers draw it, and room
 // for the bar's icon and buttons. Every box is at least this wide (as far as
 // the screen allows).
-inline constexpr int kTitleBarDecorations = 120;
-QFont titleBarFont();
 int titleBarWidth(const QString& title);
 
 // The answers a box offers, left to right, and the one a given button position
