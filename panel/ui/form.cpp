@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -137,9 +138,59 @@ const core::ResetRegistration windowsReset{"window registry", [] {
 
 } // namespace
 
-Form::Form(const char* name, QWidget* parent) : QWidget(parent), name_(name)
+// Keeps the mark on the button Enter presses where what decides it changes
+// without the focus moving: the default button, or the marked one, disabled,
+// hidden or shown. And keeps a button drawn as the default from taking Enter
+// itself: a QPushButton that is a default presses itself on any Enter,
+// whatever the modifiers, where the window's own rule decides for every
+// control (and presses through ui::press).
+class Form::ButtonWatch : public QObject {
+public:
+    explicit ButtonWatch(Form& form) : QObject(&form), form_(form) {}
+
+    void refresh() { form_.markButtonForEnter(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const auto* button = qobject_cast<QPushButton*>(watched);
+            if ((key != Qt::Key_Return && key != Qt::Key_Enter) || button == nullptr || !button->isDefault())
+                return false;
+            // The key goes on to the window as from a button that is not a
+            // default: the frames between take no keys.
+            form_.event(event);
+            return true;
+        }
+        case QEvent::EnabledChange:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::Show:
+        case QEvent::Hide:
+            refresh();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    Form& form_;
+};
+
+Form::Form(const char* name, QWidget* parent) : QWidget(parent), name_(name), buttonWatch_(new ButtonWatch(*this))
 {
     setObjectName(QString::fromLatin1(name));
+    // The focus moving in this window may change the button Enter presses.
+    // Its native window reports every move, also while the window is not
+    // active (a control given the focus by code); the application's report
+    // covers what happens before the window has one.
+    connect(qApp, &QApplication::focusChanged, buttonWatch_, [this](QWidget* old, QWidget* now) {
+        if ((old != nullptr && old->window() == this) || (now != nullptr && now->window() == this))
+            markButtonForEnter();
+    });
     // Every window, dialog and control inside takes the one face the layouts
     // were measured for; a window makes it bold where its layout says so.
     setFont(windowFont());
@@ -152,7 +203,41 @@ Form::Form(const char* name, QWidget* parent) : QWidget(parent), name_(name)
 
 Form::~Form()
 {
+    // Nothing of this window is marked any more while QWidget takes its
+    // controls down (hiding them, moving their focus).
+    delete buttonWatch_;
     Windows::forget(this);
+}
+
+void Form::setDefaultButton(QPushButton* button)
+{
+    defaultButton_ = button;
+    watchButton(button);
+    markButtonForEnter();
+}
+
+void Form::setEnterPressesButtons(bool on)
+{
+    enterPressesButtons_ = on;
+    markButtonForEnter();
+}
+
+void Form::watchButton(QPushButton* button)
+{
+    if (button != nullptr)
+        button->installEventFilter(buttonWatch_);
+}
+
+void Form::markButtonForEnter()
+{
+    QPushButton* button = enterPressesButtons_ ? buttonForEnter() : nullptr;
+    if (markedButton_ != nullptr && markedButton_ != button)
+        markedButton_->setDefault(false);
+    if (button != nullptr) {
+        watchButton(button);
+        button->setDefault(true);
+    }
+    markedButton_ = button;
 }
 
 void Form::showModal()
@@ -208,8 +293,14 @@ bool Form::event(QEvent* event)
     // moved the focus in the window, and each showing forgets that; a window
     // that says so from its showing on marks also a control that took the
     // focus from a click or from code.
-    if (type == QEvent::Show && isWindow())
+    if (type == QEvent::Show && isWindow()) {
         setAttribute(Qt::WA_KeyboardFocusChange);
+        // The native window exists from the first showing on.
+        if (QWindow* native = windowHandle())
+            connect(native, &QWindow::focusObjectChanged, buttonWatch_, &ButtonWatch::refresh, Qt::UniqueConnection);
+    }
+    if ((type == QEvent::Show || type == QEvent::WindowActivate) && isWindow())
+        markButtonForEnter();
     if (type == QEvent::WindowActivate && isWindow())
         runTrapped(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
     return handled;

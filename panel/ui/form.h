@@ -43,14 +43,17 @@ public:
     // the cancel button (one button may be both). From the keyboard only a
     // button that is enabled and shown is pressed; the press is ui::press.
     // A QPushButton's own "default" does nothing outside a QDialog: a window
-    // names its buttons here.
-    void setDefaultButton(QPushButton* button) { defaultButton_ = button; }
+    // names its buttons here. The button Enter would press now, and no other,
+    // is drawn as the default button (QPushButton::isDefault), following the
+    // focus wherever it goes.
+    void setDefaultButton(QPushButton* button);
     QPushButton* defaultButton() const { return defaultButton_; }
     void setCancelButton(QPushButton* button) { cancelButton_ = button; }
     QPushButton* cancelButton() const { return cancelButton_; }
     // A window that needs Enter for itself turns the Enter rule off: Enter
-    // then presses no button at all. Esc stays.
-    void setEnterPressesButtons(bool on) { enterPressesButtons_ = on; }
+    // then presses no button at all, and none is drawn as the default. Esc
+    // stays.
+    void setEnterPressesButtons(bool on);
     bool enterPressesButtons() const { return enterPressesButtons_; }
 
     // The help topic F1 opens while the window is active (ui::showHelp); 0:
@@ -73,12 +76,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class ButtonWatch;
+
     // The button Enter presses now, or nullptr.
     QPushButton* buttonForEnter() const;
+    // Draws the button Enter presses now as the default, and no other.
+    void markButtonForEnter();
+    void watchButton(QPushButton* button);
 
     const char* name_;
     QEventLoop* modalLoop_ = nullptr;
+    ButtonWatch* buttonWatch_;
     QPointer<QPushButton> defaultButton_;
+    QPointer<QPushButton> markedButton_;
     QPointer<QPushButton> cancelButton_;
     bool enterPressesButtons_ = true;
     int helpTopic_ = 0;

@@ -5,7 +5,13 @@
 
 namespace ui {
 
-PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    // Tab moves on to the next control, as from every other control: a
+    // typed tab would push the text aside and throw out every column the
+    // text is later printed in.
+    setTabChangesFocus(true);
+}
 
 bool PlainTextBox::offersText(const QMimeData* source)
 {

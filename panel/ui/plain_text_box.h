@@ -11,6 +11,9 @@
 // holds nothing else, and the rich copy Qt makes of a selection by default
 // (markup and an office document, built as soon as anything reads the data)
 // froze the panel for seconds on a selection of a few megabytes.
+//
+// Tab and Shift+Tab move the focus on and back, as from every other control;
+// Enter starts a new line.
 #ifndef PANEL_UI_PLAIN_TEXT_BOX_H
 #define PANEL_UI_PLAIN_TEXT_BOX_H
 

@@ -834,32 +834,71 @@ QMimeData* withoutText(const char* kind)
 }
 
 
-TEST_F(SetupDialogs, DescriptionBoxesTakeOnlyTextFromPastesAndDrops)
-{
+class DescriptionBoxes : public SetupDialogs {
+protected:
     using Steps = std::function<void(QPlainTextEdit&)>;
     struct Box {
         const char* dialog;
         std::function<void(const Steps&)> run; // the steps in the box, then Esc
+        const char* next;                      // the control after the box in the tab order
     };
-    const Box boxes[] = {
-        {"Save Setup File",
-         [this](const Steps& steps) {
-             save([&](StoSet& w) {
-                 steps(*w.SetupDescription);
-                 keyInto(w, Qt::Key_Escape, Qt::NoModifier);
-             });
-         }},
-        {"View/Edit File Description",
-         [](const Steps& steps) {
-             ui::setModalRunner([&](ui::Form& form) {
-                 auto& w = static_cast<Description&>(form);
-                 steps(*w.Text1);
-                 keyInto(w, Qt::Key_Escape, Qt::NoModifier);
-             });
-             ShowDescriptionDialog();
-             ui::setModalRunner({});
-         }},
-    };
+    std::vector<Box> boxes()
+    {
+        return {
+            {"Save Setup File",
+             [this](const Steps& steps) {
+                 save([&](StoSet& w) {
+                     steps(*w.SetupDescription);
+                     keyInto(w, Qt::Key_Escape, Qt::NoModifier);
+                 });
+             },
+             "Dir1"},
+            {"View/Edit File Description",
+             [](const Steps& steps) {
+                 ui::setModalRunner([&](ui::Form& form) {
+                     auto& w = static_cast<Description&>(form);
+                     steps(*w.Text1);
+                     keyInto(w, Qt::Key_Escape, Qt::NoModifier);
+                 });
+                 ShowDescriptionDialog();
+                 ui::setModalRunner({});
+             },
+             "OK"},
+        };
+    }
+};
+
+// A tab typed into a description would be saved with the setup and throw out
+// the columns of the report and of every printed page header.
+TEST_F(DescriptionBoxes, TabAndShiftTabMoveOnAndBackAndEnterStartsANewLine)
+{
+    const QString text = QStringLiteral("Room A\nfront pair");
+    for (const Box& b : boxes()) {
+        SCOPED_TRACE(b.dialog);
+        bool ran = false;
+        b.run([&](QPlainTextEdit& box) {
+            ran = true;
+            QWidget& window = *box.window();
+            box.setPlainText(text);
+            box.moveCursor(QTextCursor::End);
+            box.setFocus();
+            keyInto(box, Qt::Key_Tab, Qt::NoModifier);
+            ASSERT_NE(window.focusWidget(), nullptr);
+            EXPECT_EQ(window.focusWidget()->objectName(), QString::fromLatin1(b.next));
+            EXPECT_EQ(box.toPlainText(), text);
+            keyInto(*window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(window.focusWidget(), &box);
+            EXPECT_EQ(box.toPlainText(), text);
+            keyInto(box, Qt::Key_Return, Qt::NoModifier);
+            EXPECT_EQ(box.toPlainText(), text + QLatin1Char('\n'));
+            EXPECT_EQ(window.focusWidget(), &box);
+        });
+        EXPECT_TRUE(ran);
+    }
+}
+
+TEST_F(DescriptionBoxes, TakeOnlyTextFromPastesAndDrops)
+{
     QClipboard& clipboard = *QGuiApplication::clipboard();
     struct Case {
         const char* what;
@@ -950,7 +989,7 @@ TEST_F(SetupDialogs, DescriptionBoxesTakeOnlyTextFromPastesAndDrops)
          },
          "two\nlines keep"},
     };
-    for (const Box& b : boxes) {
+    for (const Box& b : boxes()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(b.dialog) + ": " + c.what);
             bool ran = false;

@@ -74,15 +74,6 @@ std::vector<QButtonGroup*> optionGroupsOf(const ui::Form& window)
     return found;
 }
 
-// Shows the window and makes it the active one, so that it takes keys and the
-// focus as the operator's window does; false when it does not become active.
-bool shownActive(ui::Form& window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
-}
-
 std::string listed(const std::set<std::string>& faults)
 {
     std::ostringstream list;

@@ -194,6 +194,14 @@ TEST(FormKeys, EnterPressesTheFocusedOrTheDefaultButtonAndEscTheCancelButton)
         {"keypad Enter, focus on a text box", [](KeyProbe& w) { w.text->setFocus(); }, Qt::Key_Enter,
          Qt::KeypadModifier, {"Accept"}},
         {"Ctrl+Enter is no Enter", [](KeyProbe&) {}, Qt::Key_Return, Qt::ControlModifier, {}},
+        // The focused default button is drawn as one, and a QPushButton that
+        // is a default would press itself on any Enter.
+        {"Ctrl+Enter is no Enter, focus on the default button", [](KeyProbe& w) { w.accept->setFocus(); },
+         Qt::Key_Return, Qt::ControlModifier, {}},
+        {"Shift+keypad Enter is no Enter, focus on the default button", [](KeyProbe& w) { w.accept->setFocus(); },
+         Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, {}},
+        {"Enter, focus on the default button", [](KeyProbe& w) { w.accept->setFocus(); }, Qt::Key_Return,
+         Qt::NoModifier, {"Accept"}},
         {"Esc, focus on a text box", [](KeyProbe& w) { w.text->setFocus(); }, Qt::Key_Escape, Qt::NoModifier,
          {"Cancel"}},
         {"Esc, focus on another button", [](KeyProbe& w) { w.other->setFocus(); }, Qt::Key_Escape,
@@ -257,6 +265,148 @@ TEST(FormKeys, F1OpensTheWindowsHelpTopic)
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_TRUE(script.messageBoxes()[0].text.startsWith("Help is not installed"));
     ui::setHelpFile(QString());
+}
+
+// The captions of the window's buttons drawn as the default button.
+std::vector<std::string> drawnAsDefault(const KeyProbe& window)
+{
+    std::vector<std::string> marked;
+    for (const QPushButton* b : {window.accept, window.cancel, window.other}) {
+        if (b->isDefault())
+            marked.push_back(b->text().toStdString());
+    }
+    return marked;
+}
+
+// Shows the window and makes it the active one, as the operator's window is.
+bool shownActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+TEST(FormKeys, TheButtonEnterWouldPressIsDrawnAsTheDefaultAndNoOther)
+{
+    using Buttons = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        // From the window shown and active, the focus in its text box;
+        // `elsewhere` is another window of the program, shown.
+        std::function<void(KeyProbe&, QWidget& elsewhere)> arrange;
+        Buttons marked;  // also what Enter then presses
+    };
+    const Case cases[] = {
+        {"focus on a text box", [](KeyProbe&, QWidget&) {}, {"Accept"}},
+        {"focus on another button by code", [](KeyProbe& w, QWidget&) { w.other->setFocus(); }, {"Other"}},
+        {"focus on the cancel button by Tab",
+         [](KeyProbe& w, QWidget&) {
+             w.accept->setFocus();
+             QTest::keyClick(w.accept, Qt::Key_Tab);
+             EXPECT_EQ(w.focusWidget(), w.cancel);
+         },
+         {"Cancel"}},
+        {"back on the default button by Shift+Tab",
+         [](KeyProbe& w, QWidget&) {
+             w.cancel->setFocus();
+             QTest::keyClick(w.cancel, Qt::Key_Backtab, Qt::ShiftModifier);
+             EXPECT_EQ(w.focusWidget(), w.accept);
+         },
+         {"Accept"}},
+        {"focus on another button by a click",
+         [](KeyProbe& w, QWidget&) {
+             QTest::mouseClick(w.other, Qt::LeftButton);
+             w.pressed.clear();
+         },
+         {"Other"}},
+        {"focus from a button back to the text box",
+         [](KeyProbe& w, QWidget&) {
+             w.other->setFocus();
+             w.text->setFocus();
+         },
+         {"Accept"}},
+        {"focus moved by code while another window is active",
+         [](KeyProbe& w, QWidget& elsewhere) {
+             elsewhere.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+             w.other->setFocus();
+         },
+         {"Other"}},
+        {"the focused button disabled: the focus goes on",
+         [](KeyProbe& w, QWidget&) {
+             w.other->setFocus();
+             w.other->setEnabled(false);
+             EXPECT_EQ(w.focusWidget(), w.text);
+         },
+         {"Accept"}},
+        {"default disabled", [](KeyProbe& w, QWidget&) { w.accept->setEnabled(false); }, {}},
+        {"default disabled and enabled again",
+         [](KeyProbe& w, QWidget&) {
+             w.accept->setEnabled(false);
+             w.accept->setEnabled(true);
+         },
+         {"Accept"}},
+        {"default hidden", [](KeyProbe& w, QWidget&) { w.accept->hide(); }, {}},
+        {"default hidden and shown again",
+         [](KeyProbe& w, QWidget&) {
+             w.accept->hide();
+             w.accept->show();
+         },
+         {"Accept"}},
+        {"default disabled while the focus is on another button",
+         [](KeyProbe& w, QWidget&) {
+             w.other->setFocus();
+             w.accept->setEnabled(false);
+         },
+         {"Other"}},
+        {"no default", [](KeyProbe& w, QWidget&) { w.setDefaultButton(nullptr); }, {}},
+        {"another default", [](KeyProbe& w, QWidget&) { w.setDefaultButton(w.other); }, {"Other"}},
+        {"Enter rule off", [](KeyProbe& w, QWidget&) { w.setEnterPressesButtons(false); }, {}},
+        {"Enter rule off, focus on another button",
+         [](KeyProbe& w, QWidget&) {
+             w.setEnterPressesButtons(false);
+             w.other->setFocus();
+         },
+         {}},
+        {"Enter rule off and on again, focus on another button",
+         [](KeyProbe& w, QWidget&) {
+             w.setEnterPressesButtons(false);
+             w.other->setFocus();
+             w.setEnterPressesButtons(true);
+         },
+         {"Other"}},
+    };
+    QWidget elsewhere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyProbe window;
+        ASSERT_TRUE(shownActive(window));
+        elsewhere.show();
+        ASSERT_TRUE(shownActive(window));
+        window.text->setFocus();
+        c.arrange(window, elsewhere);
+        EXPECT_EQ(drawnAsDefault(window), c.marked);
+        typeKey(window, Qt::Key_Return);
+        EXPECT_EQ(window.pressed, c.marked);
+    }
+}
+
+// At its showing a window marks the button Enter presses then, also when the
+// focus moved while it was hidden.
+TEST(FormKeys, AWindowShownMarksTheButtonEnterPressesThen)
+{
+    KeyProbe window;
+    ASSERT_TRUE(shownActive(window));
+    // The first control in the tab order takes the focus.
+    EXPECT_EQ(drawnAsDefault(window), std::vector<std::string>{"Accept"});
+    window.hide();
+    window.other->setFocus();
+    ASSERT_TRUE(shownActive(window));
+    EXPECT_EQ(drawnAsDefault(window), std::vector<std::string>{"Other"});
+    window.hide();
+    window.text->setFocus();
+    ASSERT_TRUE(shownActive(window));
+    EXPECT_EQ(drawnAsDefault(window), std::vector<std::string>{"Accept"});
 }
 
 class ActivateProbe : public ui::Form {
