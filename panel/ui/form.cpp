@@ -159,9 +159,9 @@ protected:
             const auto* button = qobject_cast<QPushButton*>(watched);
             if ((key != Qt::Key_Return && key != Qt::Key_Enter) || button == nullptr || !button->isDefault())
                 return false;
-            // The key goes on to the window as from a button that is not a
-            // default: the frames between take no keys.
-            form_.event(event);
+            // The key goes on towards the window as from a button that is
+            // not a default: refused here, it passes to the button's parent.
+            event->ignore();
             return true;
         }
         case QEvent::EnabledChange:
@@ -183,14 +183,6 @@ private:
 Form::Form(const char* name, QWidget* parent) : QWidget(parent), name_(name), buttonWatch_(new ButtonWatch(*this))
 {
     setObjectName(QString::fromLatin1(name));
-    // The focus moving in this window may change the button Enter presses.
-    // Its native window reports every move, also while the window is not
-    // active (a control given the focus by code); the application's report
-    // covers what happens before the window has one.
-    connect(qApp, &QApplication::focusChanged, buttonWatch_, [this](QWidget* old, QWidget* now) {
-        if ((old != nullptr && old->window() == this) || (now != nullptr && now->window() == this))
-            markButtonForEnter();
-    });
     // Every window, dialog and control inside takes the one face the layouts
     // were measured for; a window makes it bold where its layout says so.
     setFont(windowFont());
@@ -231,8 +223,9 @@ void Form::watchButton(QPushButton* button)
 void Form::markButtonForEnter()
 {
     QPushButton* button = enterPressesButtons_ ? buttonForEnter() : nullptr;
-    if (markedButton_ != nullptr && markedButton_ != button)
-        markedButton_->setDefault(false);
+    QPushButton* marked = buttonIn(markedButton_);
+    if (marked != nullptr && marked != button)
+        marked->setDefault(false);
     if (button != nullptr) {
         watchButton(button);
         button->setDefault(true);
@@ -295,7 +288,11 @@ bool Form::event(QEvent* event)
     // focus from a click or from code.
     if (type == QEvent::Show && isWindow()) {
         setAttribute(Qt::WA_KeyboardFocusChange);
-        // The native window exists from the first showing on.
+        // The focus moving in this window may change the button Enter
+        // presses. Its native window, there from the first showing on,
+        // reports every move, also while the window is hidden or not active
+        // (a control given the focus by code); a move before that is taken
+        // up by the marking at the showing.
         if (QWindow* native = windowHandle())
             connect(native, &QWindow::focusObjectChanged, buttonWatch_, &ButtonWatch::refresh, Qt::UniqueConnection);
     }
@@ -328,7 +325,8 @@ QPushButton* Form::buttonForEnter() const
     auto* focused = qobject_cast<QPushButton*>(focusWidget());
     if (focused != nullptr && focused->window() == this && pressable(focused, this))
         return focused;
-    return pressable(defaultButton_, this) ? defaultButton_.data() : nullptr;
+    QPushButton* byDefault = defaultButton();
+    return pressable(byDefault, this) ? byDefault : nullptr;
 }
 
 void Form::keyPressEvent(QKeyEvent* event)

@@ -42,12 +42,12 @@ public:
     // push button that has the focus, else the default button; Esc presses
     // the cancel button (one button may be both). From the keyboard only a
     // button that is enabled and shown is pressed; the press is ui::press.
-    // A QPushButton's own "default" does nothing outside a QDialog: a window
-    // names its buttons here. The button Enter would press now, and no other,
-    // is drawn as the default button (QPushButton::isDefault), following the
-    // focus wherever it goes.
+    // A window names its buttons here, not through QPushButton's own
+    // "default", which only a QDialog keeps. The button Enter would press
+    // now, and no other, is drawn as the default button
+    // (QPushButton::isDefault), following the focus wherever it goes.
     void setDefaultButton(QPushButton* button);
-    QPushButton* defaultButton() const { return defaultButton_; }
+    QPushButton* defaultButton() const { return buttonIn(defaultButton_); }
     void setCancelButton(QPushButton* button) { cancelButton_ = button; }
     QPushButton* cancelButton() const { return cancelButton_; }
     // A window that needs Enter for itself turns the Enter rule off: Enter
@@ -83,12 +83,15 @@ private:
     // Draws the button Enter presses now as the default, and no other.
     void markButtonForEnter();
     void watchButton(QPushButton* button);
+    // The button still alive: a button being destroyed is no longer one
+    // while QWidget takes it down, and may move the focus meanwhile.
+    static QPushButton* buttonIn(const QPointer<QWidget>& held) { return qobject_cast<QPushButton*>(held.data()); }
 
     const char* name_;
     QEventLoop* modalLoop_ = nullptr;
     ButtonWatch* buttonWatch_;
-    QPointer<QPushButton> defaultButton_;
-    QPointer<QPushButton> markedButton_;
+    QPointer<QWidget> defaultButton_;
+    QPointer<QWidget> markedButton_;
     QPointer<QPushButton> cancelButton_;
     bool enterPressesButtons_ = true;
     int helpTopic_ = 0;

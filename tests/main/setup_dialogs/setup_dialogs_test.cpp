@@ -840,7 +840,8 @@ protected:
     struct Box {
         const char* dialog;
         std::function<void(const Steps&)> run; // the steps in the box, then Esc
-        const char* next;                      // the control after the box in the tab order
+        const char* next;                      // the controls around the box in the tab order
+        const char* previous;
     };
     std::vector<Box> boxes()
     {
@@ -852,7 +853,7 @@ protected:
                      keyInto(w, Qt::Key_Escape, Qt::NoModifier);
                  });
              },
-             "Dir1"},
+             "Dir1", "ProtectFlag"},
             {"View/Edit File Description",
              [](const Steps& steps) {
                  ui::setModalRunner([&](ui::Form& form) {
@@ -863,7 +864,7 @@ protected:
                  ShowDescriptionDialog();
                  ui::setModalRunner({});
              },
-             "OK"},
+             "OK", "Cancel"},
         };
     }
 };
@@ -887,6 +888,12 @@ TEST_F(DescriptionBoxes, TabAndShiftTabMoveOnAndBackAndEnterStartsANewLine)
             EXPECT_EQ(window.focusWidget()->objectName(), QString::fromLatin1(b.next));
             EXPECT_EQ(box.toPlainText(), text);
             keyInto(*window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(window.focusWidget(), &box);
+            EXPECT_EQ(box.toPlainText(), text);
+            keyInto(box, Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_NE(window.focusWidget(), nullptr);
+            EXPECT_EQ(window.focusWidget()->objectName(), QString::fromLatin1(b.previous));
+            keyInto(*window.focusWidget(), Qt::Key_Tab, Qt::NoModifier);
             EXPECT_EQ(window.focusWidget(), &box);
             EXPECT_EQ(box.toPlainText(), text);
             keyInto(box, Qt::Key_Return, Qt::NoModifier);

@@ -163,6 +163,17 @@ public:
     QPushButton* other = new QPushButton("Other", this);
     QLineEdit* text = new QLineEdit(this);
     std::vector<std::string> pressed;
+    // Presses of Enter and Esc that reached the window's own key handling.
+    int keysReachingTheWindow = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            ++keysReachingTheWindow;
+        ui::Form::keyPressEvent(event);
+    }
 };
 
 // A key as the keyboard sends it: to the control that has the focus, else to
@@ -234,6 +245,8 @@ TEST(FormKeys, EnterPressesTheFocusedOrTheDefaultButtonAndEscTheCancelButton)
         c.arrange(window);
         typeKey(window, c.key, c.modifiers);
         EXPECT_EQ(window.pressed, c.pressed);
+        // A key the controls pass on reaches the window once.
+        EXPECT_LE(window.keysReachingTheWindow, 1);
     }
 }
 
@@ -272,7 +285,7 @@ std::vector<std::string> drawnAsDefault(const KeyProbe& window)
 {
     std::vector<std::string> marked;
     for (const QPushButton* b : {window.accept, window.cancel, window.other}) {
-        if (b->isDefault())
+        if (b != nullptr && b->isDefault())
             marked.push_back(b->text().toStdString());
     }
     return marked;
@@ -339,6 +352,13 @@ TEST(FormKeys, TheButtonEnterWouldPressIsDrawnAsTheDefaultAndNoOther)
              EXPECT_EQ(w.focusWidget(), w.text);
          },
          {"Accept"}},
+        {"the focused button destroyed",
+         [](KeyProbe& w, QWidget&) {
+             w.other->setFocus();
+             delete w.other;
+             w.other = nullptr;
+         },
+         {"Accept"}},
         {"default disabled", [](KeyProbe& w, QWidget&) { w.accept->setEnabled(false); }, {}},
         {"default disabled and enabled again",
          [](KeyProbe& w, QWidget&) {
@@ -386,19 +406,22 @@ TEST(FormKeys, TheButtonEnterWouldPressIsDrawnAsTheDefaultAndNoOther)
         window.text->setFocus();
         c.arrange(window, elsewhere);
         EXPECT_EQ(drawnAsDefault(window), c.marked);
+        window.keysReachingTheWindow = 0;
         typeKey(window, Qt::Key_Return);
         EXPECT_EQ(window.pressed, c.marked);
+        // Once, as from any control that does not take Enter itself.
+        EXPECT_EQ(window.keysReachingTheWindow, 1);
     }
 }
 
 // At its showing a window marks the button Enter presses then, also when the
-// focus moved while it was hidden.
+// focus moved before its first showing or while it was hidden.
 TEST(FormKeys, AWindowShownMarksTheButtonEnterPressesThen)
 {
     KeyProbe window;
+    window.cancel->setFocus();
     ASSERT_TRUE(shownActive(window));
-    // The first control in the tab order takes the focus.
-    EXPECT_EQ(drawnAsDefault(window), std::vector<std::string>{"Accept"});
+    EXPECT_EQ(drawnAsDefault(window), std::vector<std::string>{"Cancel"});
     window.hide();
     window.other->setFocus();
     ASSERT_TRUE(shownActive(window));
