@@ -1,7 +1,9 @@
 #include "focus_mark.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 bool drawnWithFocusMark(QWidget& control)
@@ -11,4 +13,11 @@ bool drawnWithFocusMark(QWidget& control)
     const QImage unfocused = control.grab().toImage();
     control.setFocus();
     return focused != unfocused;
+}
+
+bool shownActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
 }

@@ -9,4 +9,8 @@ class QWidget;
 // window holds the focus instead; the focus is given back after.
 bool drawnWithFocusMark(QWidget& control);
 
+// Shows the window and makes it the active one, so that it takes keys and the
+// focus as the operator's window does; false when it does not become active.
+bool shownActive(QWidget& window);
+
 #endif

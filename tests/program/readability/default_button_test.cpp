@@ -4,6 +4,7 @@
 // control Tab takes it to and on a control that is not a push button. Enter
 // then presses that button and no other. Path Delay's OK stops being the
 // default once a delay box has had the focus.
+#include "focus_mark.h"
 #include "window_walk.h"
 
 #include "main/headphone_panel_switch.h"

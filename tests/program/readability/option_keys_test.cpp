@@ -6,6 +6,7 @@
 // round them all once from any of them, the focus with the selection, and
 // comes back where it started. And no window has an option button outside an
 // option group, where the keys would not reach it.
+#include "focus_mark.h"
 #include "window_walk.h"
 
 #include <gtest/gtest.h>

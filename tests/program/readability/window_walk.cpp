@@ -14,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QTest>
 
 #include <iterator>
 
@@ -37,13 +35,6 @@ void setServedType(const std::string& name)
 }
 
 } // namespace
-
-bool shownActive(ui::Form& window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
-}
 
 std::vector<size_t> spreadRowIndexes()
 {

@@ -19,10 +19,6 @@
 // rows are test cases of their own that a parallel run can spread.
 void walkEveryWindow(size_t spreadRow, const std::function<void(ui::Form& window, const std::string& settings)>& check);
 
-// Shows the window and makes it the active one, so that it takes keys and the
-// focus as the operator's window does; false when it does not become active.
-bool shownActive(ui::Form& window);
-
 // The spread rows' indexes, for instantiating a test over them.
 std::vector<size_t> spreadRowIndexes();
 

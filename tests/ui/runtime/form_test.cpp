@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "focus_mark.h"
 #include "ui/form.h"
 #include "ui/help.h"
 #include "ui/ui_script.h"
@@ -291,14 +292,6 @@ std::vector<std::string> drawnAsDefault(const KeyProbe& window)
     return marked;
 }
 
-// Shows the window and makes it the active one, as the operator's window is.
-bool shownActive(QWidget& window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
-}
-
 TEST(FormKeys, TheButtonEnterWouldPressIsDrawnAsTheDefaultAndNoOther)
 {
     using Buttons = std::vector<std::string>;
@@ -397,11 +390,10 @@ TEST(FormKeys, TheButtonEnterWouldPressIsDrawnAsTheDefaultAndNoOther)
          {"Other"}},
     };
     QWidget elsewhere;
+    ASSERT_TRUE(shownActive(elsewhere));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         KeyProbe window;
-        ASSERT_TRUE(shownActive(window));
-        elsewhere.show();
         ASSERT_TRUE(shownActive(window));
         window.text->setFocus();
         c.arrange(window, elsewhere);
@@ -466,11 +458,6 @@ TEST(FormHandlers, ActivateRunsEachTimeTheWindowBecomesActive)
 // program, a window going takes nothing from it.
 TEST(FormHandlers, AWindowGoingWithTheKeyboardHandsItOnAsAWindowManagerWould)
 {
-    const auto activate = [](QWidget& window) {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        return QTest::qWaitForWindowActive(&window);
-    };
     struct Windows {
         ActivateProbe before{"Before"};
         ActivateProbe leaving{"Leaving"};
@@ -485,43 +472,43 @@ TEST(FormHandlers, AWindowGoingWithTheKeyboardHandsItOnAsAWindowManagerWould)
     };
     const Case cases[] = {
         {"a window goes",
-         [&](Windows& w) {
-             EXPECT_TRUE(activate(w.leaving));
+         [](Windows& w) {
+             EXPECT_TRUE(shownActive(w.leaving));
              w.leaving.hide();
              return &w.before;
          }},
         {"a message box goes",
-         [&](Windows& w) {
-             EXPECT_TRUE(activate(w.box));
+         [](Windows& w) {
+             EXPECT_TRUE(shownActive(w.box));
              w.box.hide();
              return &w.before;
          }},
         {"past a window shown and hidden meanwhile",
-         [&](Windows& w) {
+         [](Windows& w) {
              w.other.show();
              w.other.hide();
-             EXPECT_TRUE(activate(w.leaving));
+             EXPECT_TRUE(shownActive(w.leaving));
              w.leaving.hide();
              return &w.before;
          }},
         {"a box goes, then at once the window under it",
-         [&](Windows& w) {
-             EXPECT_TRUE(activate(w.leaving));
-             EXPECT_TRUE(activate(w.box));
+         [](Windows& w) {
+             EXPECT_TRUE(shownActive(w.leaving));
+             EXPECT_TRUE(shownActive(w.box));
              w.box.hide();
              w.leaving.hide();
              return &w.before;
          }},
         {"a window goes and the next is shown at once",
-         [&](Windows& w) {
-             EXPECT_TRUE(activate(w.leaving));
+         [](Windows& w) {
+             EXPECT_TRUE(shownActive(w.leaving));
              w.leaving.hide();
              w.other.show();
              return &w.other;
          }},
         {"a window goes while the operator is in another program",
-         [&](Windows& w) {
-             EXPECT_TRUE(activate(w.leaving));
+         [](Windows& w) {
+             EXPECT_TRUE(shownActive(w.leaving));
              QApplication::setActiveWindow(nullptr);
              QApplicationStateChangeEvent away(Qt::ApplicationInactive);
              QCoreApplication::sendEvent(QCoreApplication::instance(), &away);
@@ -532,7 +519,7 @@ TEST(FormHandlers, AWindowGoingWithTheKeyboardHandsItOnAsAWindowManagerWould)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Windows windows;
-        ASSERT_TRUE(activate(windows.before));
+        ASSERT_TRUE(shownActive(windows.before));
         QWidget* const expected = c.act(windows);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::activeWindow(), expected);
