@@ -224,7 +224,9 @@ void Form::markButtonForEnter()
 {
     QPushButton* button = enterPressesButtons_ ? buttonForEnter() : nullptr;
     QPushButton* marked = buttonIn(markedButton_);
-    if (marked != nullptr && marked != button)
+    if (button == marked)
+        return;
+    if (marked != nullptr)
         marked->setDefault(false);
     if (button != nullptr) {
         watchButton(button);
