@@ -72,31 +72,6 @@ std::string drawnAsDefault(const ui::Form& window)
     return names.empty() ? std::string("nothing") : names;
 }
 
-class MarkCheck {
-public:
-    MarkCheck(const ui::Form& window, const std::string& settings, std::set<std::string>& faults)
-        : window_(window), settings_(settings), faults_(faults)
-    {
-    }
-
-    // A fault when the buttons drawn as the default are not exactly the one
-    // Enter would press now.
-    void operator()(const std::string& when) const
-    {
-        const std::string presses = nameOf(enterPresses(window_));
-        const std::string drawn = drawnAsDefault(window_);
-        if (drawn != presses)
-            faults_.insert(window_.formName() + std::string(": ") + when + ", the focus on " +
-                           nameOf(window_.focusWidget()) + ": " + drawn + " drawn as the default, Enter presses " +
-                           presses + " (" + settings_ + ")");
-    }
-
-private:
-    const ui::Form& window_;
-    const std::string& settings_;
-    std::set<std::string>& faults_;
-};
-
 // Presses Enter where the focus is, and says which buttons it pressed.
 std::string pressEnter(ui::Form& window)
 {
@@ -115,8 +90,16 @@ std::string pressEnter(ui::Form& window)
 
 void walkTheMark(ui::Form& window, const std::string& settings, std::set<std::string>& faults)
 {
-    const MarkCheck check(window, settings, faults);
     const std::string formName = window.formName();
+    // A fault when the buttons drawn as the default are not exactly the one
+    // Enter would press now.
+    const auto check = [&](const std::string& when) {
+        const std::string presses = nameOf(enterPresses(window));
+        const std::string drawn = drawnAsDefault(window);
+        if (drawn != presses)
+            faults.insert(formName + ": " + when + ", the focus on " + nameOf(window.focusWidget()) + ": " + drawn +
+                          " drawn as the default, Enter presses " + presses + " (" + settings + ")");
+    };
     const QPointer<ui::Form> alive = &window;
     // Unloading destroys the window only later: it is gone once its name no
     // longer finds it.
