@@ -19,20 +19,10 @@
 #include <QTest>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string nameOf(const QWidget* widget)
-{
-    if (widget == nullptr)
-        return "nothing";
-    if (widget->objectName().isEmpty())
-        return std::string("a ") + widget->metaObject()->className();
-    return widget->objectName().toStdString();
-}
 
 std::vector<QPushButton*> pushButtonsOf(const ui::Form& window)
 {
@@ -62,14 +52,23 @@ const QPushButton* enterPresses(const ui::Form& window)
     return pressable(window.defaultButton(), window) ? window.defaultButton() : nullptr;
 }
 
+// The names in a list, or "nothing".
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return list.empty() ? std::string("nothing") : list;
+}
+
 std::string drawnAsDefault(const ui::Form& window)
 {
-    std::string names;
+    std::vector<std::string> names;
     for (const QPushButton* button : pushButtonsOf(window)) {
         if (button->isDefault())
-            names += (names.empty() ? "" : ", ") + nameOf(button);
+            names.push_back(nameOf(button));
     }
-    return names.empty() ? std::string("nothing") : names;
+    return joined(names);
 }
 
 // Presses Enter where the focus is, and says which buttons it pressed.
@@ -82,10 +81,7 @@ std::string pressEnter(ui::Form& window)
                          [&pressed, name = nameOf(button)] { pressed.push_back(name); });
     QWidget* focused = window.focusWidget();
     QTest::keyClick(focused != nullptr ? focused : &window, Qt::Key_Return);
-    std::string names;
-    for (const std::string& name : pressed)
-        names += (names.empty() ? "" : ", ") + name;
-    return names.empty() ? std::string("nothing") : names;
+    return joined(pressed);
 }
 
 void walkTheMark(ui::Form& window, const std::string& settings, std::set<std::string>& faults)
@@ -149,14 +145,6 @@ void walkTheMark(ui::Form& window, const std::string& settings, std::set<std::st
     if (pressed != presses)
         faults.insert(formName + ": Enter pressed " + pressed + ", not " + presses + " (" + settings + ")");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-std::string listed(const std::set<std::string>& faults)
-{
-    std::ostringstream list;
-    for (const std::string& fault : faults)
-        list << "\n  " << fault;
-    return list.str();
 }
 
 class DefaultButtonUnder : public ::testing::TestWithParam<size_t> {};

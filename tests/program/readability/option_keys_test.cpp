@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,11 +59,6 @@ std::string groupName(const ui::Form& window, const QButtonGroup& group)
     return window.formName() + std::string(" ") + optionsInIndexOrder(group).front()->objectName().toStdString();
 }
 
-std::string nameOf(const QWidget* widget)
-{
-    return widget != nullptr ? widget->objectName().toStdString() : std::string("nothing");
-}
-
 std::vector<QButtonGroup*> optionGroupsOf(const ui::Form& window)
 {
     std::vector<QButtonGroup*> found;
@@ -73,14 +67,6 @@ std::vector<QButtonGroup*> optionGroupsOf(const ui::Form& window)
             found.push_back(option->group());
     }
     return found;
-}
-
-std::string listed(const std::set<std::string>& faults)
-{
-    std::ostringstream list;
-    for (const std::string& fault : faults)
-        list << "\n  " << fault;
-    return list.str();
 }
 
 // The tab stop the operator leaves before entering the group: the nearest

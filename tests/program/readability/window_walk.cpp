@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -35,6 +37,23 @@ void setServedType(const std::string& name)
 }
 
 } // namespace
+
+std::string nameOf(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return "nothing";
+    if (widget->objectName().isEmpty())
+        return std::string("a ") + widget->metaObject()->className();
+    return widget->objectName().toStdString();
+}
+
+std::string listed(const std::set<std::string>& faults)
+{
+    std::ostringstream list;
+    for (const std::string& fault : faults)
+        list << "\n  " << fault;
+    return list.str();
+}
 
 std::vector<size_t> spreadRowIndexes()
 {

@@ -8,6 +8,7 @@
 #include "ui/form.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@
 // answered, in a temporary current folder. One row at a time, so that the
 // rows are test cases of their own that a parallel run can spread.
 void walkEveryWindow(size_t spreadRow, const std::function<void(ui::Form& window, const std::string& settings)>& check);
+
+// A control as faults name it: its name, else its class; "nothing" for none.
+std::string nameOf(const QWidget* widget);
+
+// The faults, one to a line, for a failure message.
+std::string listed(const std::set<std::string>& faults);
 
 // The spread rows' indexes, for instantiating a test over them.
 std::vector<size_t> spreadRowIndexes();
